@@ -1,0 +1,9 @@
+#include "game/GameTypes.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+    // Game components register here as their subsystems land.
+}
+
+}  // namespace game

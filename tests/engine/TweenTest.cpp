@@ -1,0 +1,167 @@
+#include "engine/Tween.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 0.1f;
+
+TEST(EaseTest, EachCurveMatchesItsFormula) {
+    struct Case {
+        Ease ease;
+        float t;
+        float expected;
+    };
+    const float pi = 3.14159265f;
+    const Case cases[] = {
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::Linear, 1.0f, 1.0f},
+        {Ease::InCirc, 0.5f, 1.0f - std::sqrt(0.75f)},
+        {Ease::InCirc, 1.0f, 1.0f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutQuad, 0.1f, 1.0f - 0.81f},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InOutSine, 0.25f, -(std::cos(pi * 0.25f) - 1.0f) / 2.0f},
+        {Ease::OutBounce, 0.2f, 7.5625f * 0.04f},
+        {Ease::OutBounce, 0.5f, 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
+        {Ease::OutBounce, 1.0f, 1.0f},
+        {Ease::OutQuad, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f)
+            << static_cast<int>(c.ease) << " at " << c.t;
+    EXPECT_EQ(kDefaultEase, Ease::OutQuad);
+}
+
+class TweenTest : public ::testing::Test {
+protected:
+    World world;
+    SceneObject& obj = world.CreateObject("o");
+    Transform& t = obj.transform();
+};
+
+TEST_F(TweenTest, MoveReachesItsEndAndCompletesOnce) {
+    int completed = 0, started = 0;
+    DOMove(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnStart([&] { ++started; }).OnComplete([&] {
+        ++completed;
+    });
+    world.Step(kDt);  // the frame it was made in shows its start
+    EXPECT_EQ(started, 1);
+    EXPECT_FLOAT_EQ(t.position().x, 0.0f);
+    world.StepFrames(5, kDt);
+    EXPECT_NEAR(t.position().x, 5.0f, 1e-4f);
+    world.StepFrames(10, kDt);
+    EXPECT_FLOAT_EQ(t.position().x, 10.0f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, RelativeMoveAddsToTheValueAtItsStart) {
+    t.SetPosition({0, 3, 0});
+    DOMoveY(t, -2.0f, 0.5f).SetRelative().SetDelay(0.3f);
+    t.SetPosition({0, 5, 0});  // the start is read when the delay is over
+    world.StepFrames(20, kDt);
+    EXPECT_FLOAT_EQ(t.position().y, 3.0f);
+}
+
+TEST_F(TweenTest, KillStopsWithoutCompleting) {
+    bool completed = false;
+    Tween tw = DOMoveX(t, 10.0f, 1.0f).OnComplete([&] { completed = true; });
+    world.StepFrames(4, kDt);
+    const float x = t.position().x;
+    tw.Kill();
+    world.StepFrames(20, kDt);
+    EXPECT_FALSE(completed);
+    EXPECT_FLOAT_EQ(t.position().x, x);
+    EXPECT_FALSE(tw.IsActive());
+    tw.SetEase(Ease::Linear);  // harmless on an ended tween
+}
+
+TEST_F(TweenTest, KillByTargetAndKillWithCompletion) {
+    bool completed = false;
+    DOMoveX(t, 10.0f, 1.0f);
+    DOScale(t, 2.0f, 1.0f).OnComplete([&] { completed = true; });
+    world.Step(kDt);
+    EXPECT_EQ(world.tweens().Kill(obj, true), 2);
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(t.position().x, 10.0f);
+    EXPECT_FLOAT_EQ(t.localScale().x, 2.0f);
+}
+
+TEST_F(TweenTest, YoyoLoopsEndWhereTheirCountSays) {
+    SceneObject& other = world.CreateObject("p");
+    DOMoveX(t, 4.0f, 0.5f).SetLoops(2, LoopType::Yoyo);                  // there and back
+    DOMoveX(other.transform(), 4.0f, 0.5f).SetLoops(3, LoopType::Yoyo);  // there, back, there
+    world.StepFrames(40, kDt);
+    EXPECT_FLOAT_EQ(t.position().x, 0.0f);
+    EXPECT_FLOAT_EQ(other.transform().position().x, 4.0f);
+}
+
+TEST_F(TweenTest, SequencePlaysInsertedTweensAtTheirTimes) {
+    std::vector<float> callbackTimes;
+    Sequence s = world.tweens().CreateSequence();
+    s.Insert(0.0f, DOMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear));
+    s.Insert(1.0f, DOMoveY(t, 2.0f, 0.5f).SetEase(Ease::Linear));
+    s.InsertCallback(0.75f,
+                     [&] { callbackTimes.push_back(static_cast<float>(world.time().time)); });
+    bool done = false;
+    s.OnComplete([&] { done = true; });
+    world.Step(kDt);  // start
+    world.StepFrames(5, kDt);
+    EXPECT_FLOAT_EQ(t.position().x, 1.0f);
+    EXPECT_FLOAT_EQ(t.position().y, 0.0f);
+    world.StepFrames(3, kDt);
+    ASSERT_EQ(callbackTimes.size(), 1u);
+    world.StepFrames(10, kDt);
+    EXPECT_FLOAT_EQ(t.position().y, 2.0f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TweenTest, RealTimeTweensIgnoreTheTimeScale) {
+    world.time().timeScale = 0.0f;
+    SceneObject& other = world.CreateObject("p");
+    DOMoveX(t, 1.0f, 0.5f).SetUpdate(true);
+    DOMoveX(other.transform(), 1.0f, 0.5f);
+    world.StepFrames(8, kDt);
+    EXPECT_FLOAT_EQ(t.position().x, 1.0f);
+    EXPECT_FLOAT_EQ(other.transform().position().x, 0.0f);
+}
+
+TEST_F(TweenTest, RotationTakesTheShortestWay) {
+    t.SetEulerAngles({0, 350, 0});
+    DORotate(t, {0, 10, 0}, 1.0f).SetEase(Ease::Linear);
+    world.Step(kDt);
+    world.StepFrames(5, kDt);
+    // Halfway along the short 20 degree arc is yaw 0, not 180.
+    const glm::vec3 f = t.forward();
+    EXPECT_NEAR(f.z, 1.0f, 1e-3f);
+}
+
+TEST_F(TweenTest, ShakeEndsAtTheOriginalScale) {
+    t.SetLocalScale({2, 2, 2});
+    bool moved = false;
+    DOShakeScale(t, 0.5f, 0.3f, 10, 90.0f, true).OnUpdate([&] {
+        if (t.localScale() != glm::vec3(2.0f)) moved = true;
+    });
+    world.StepFrames(10, kDt);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(t.localScale(), glm::vec3(2.0f));
+}
+
+TEST_F(TweenTest, TweenOfADestroyedTargetStopsQuietly) {
+    bool completed = false;
+    DOMoveX(t, 1.0f, 0.5f).OnComplete([&] { completed = true; });
+    world.Step(kDt);
+    world.Destroy(obj);
+    world.StepFrames(10, kDt);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+}
+
+}  // namespace
