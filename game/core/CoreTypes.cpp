@@ -1,0 +1,12 @@
+#include "game/core/CoreTypes.h"
+
+#include "engine/TypeInfo.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void RegisterCoreTypes() {
+    engine::RegisterComponent<GameManager>("GameManager");
+}
+
+}  // namespace game
