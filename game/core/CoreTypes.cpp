@@ -2,6 +2,7 @@
 
 #include "engine/TypeInfo.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 
 namespace game {
 
