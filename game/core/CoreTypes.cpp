@@ -1,6 +1,7 @@
 #include "game/core/CoreTypes.h"
 
 #include "engine/TypeInfo.h"
+#include "game/core/CameraManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 
