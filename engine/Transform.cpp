@@ -54,6 +54,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 
 void Transform::MarkDirty() {
     ++version_;
+    ++changeCount_;
     if (dirty_) {
         // Children of an already dirty node are dirty too; still bump their versions.
         for (Transform* c : children_) c->MarkDirty();
