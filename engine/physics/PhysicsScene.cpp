@@ -502,6 +502,7 @@ bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
 void PhysicsScene::MoveBodies(float dt) {
     constexpr int kPasses = 4;
     constexpr float kSlop = 1e-4f;  // penetration left alone, world units
+    constexpr float kFriction = 0.6f;
     for (size_t bi = 0; bi < bodies_.size(); ++bi) {
         BodyEntry& be = *bodies_[bi];
         Rigidbody& body = *be.body;
@@ -555,7 +556,14 @@ void PhysicsScene::MoveBodies(float dt) {
             t.SetPosition(t.position() + ToGlm(push) * share);
             const glm::vec3 n = glm::normalize(ToGlm(push));
             const float into = glm::dot(v, n);
-            if (into < 0.0f) v -= into * n;
+            if (into < 0.0f) {
+                v -= into * n;
+                // Friction: the contact also takes up to kFriction times that much of the
+                // sliding speed, so a runner landing between two tiles does not skate away.
+                const glm::vec3 slide = v - glm::dot(v, n) * n;
+                const float speed = glm::length(slide);
+                if (speed > 0.0f) v -= slide * (std::min(speed, -into * kFriction) / speed);
+            }
         }
         for (ColliderEntry* c : be.colliders) {
             c->version = c->transform->version();
@@ -602,7 +610,13 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
             nextPairs_.emplace(key, e.id < o->id ? Pair{&e, o} : Pair{o, &e});
         }
     }
-    for (const auto& [key, p] : nextPairs_) {
+    // Hooks go out in a fixed order: by the pair's colliders, oldest first.
+    std::vector<uint64_t> keys;
+    keys.reserve(nextPairs_.size());
+    for (const auto& kv : nextPairs_) keys.push_back(kv.first);
+    std::sort(keys.begin(), keys.end());
+    for (uint64_t key : keys) {
+        const Pair& p = nextPairs_.at(key);
         auto entry = std::make_pair(Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider));
         if (pairs_.count(key))
             stays.push_back(entry);
