@@ -187,7 +187,7 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
     Random::Seed(7);
     std::vector<SceneObject*> objects;
     for (int i = 0; i < 400; ++i) {
-        SceneObject& o = w.CreateObject("c" + std::to_string(i));
+        SceneObject& o = w.CreateObject(std::to_string(i));
         o.layer = Random::Range(8, 12);
         o.transform().SetPosition(
             {Random::Range(-20.0f, 20.0f), Random::Range(-2.0f, 2.0f), Random::Range(-20.0f, 20.0f)});
