@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "game/core/Singleton.h"
 
 class CharacterController;
 class FinalPlatform;
@@ -17,7 +17,7 @@ class Settings;
 class EnemiesRoster;
 class Themes;
 
-class GameManager : public engine::Component {
+class GameManager : public Singleton<GameManager> {
 public:
     enum class Status : int32_t {
         Undefined = 0,      // before the first frame; no frame logic

@@ -1,14 +1,10 @@
 #include "game/core/LevelManager.h"
 
 #include "engine/Log.h"
-#include "game/core/SceneInstance.h"
 #include "game/level_management/PrefabLevelManager.h"
+#include "game/level_management/SaveManager.h"
 
 using Korvel::LevelManagement::LevelLoadManager;
-
-LevelManager& LevelManager::Instance() {
-    return game::detail::FindOrMakeInstance<LevelManager>("LevelManager");
-}
 
 bool LevelManager::HasLoader(const char* what) const {
     if (levelManagerPrefab) return true;
@@ -26,6 +22,12 @@ void LevelManager::LoadLevel(int index) {
 
 void LevelManager::ButtonNext() {
     if (HasLoader("ButtonNext")) levelManagerPrefab->LoadNextLevel();
+}
+
+void LevelManager::ButtonSave() {
+    if (HasLoader("ButtonSave"))
+        Korvel::LevelManagement::SaveManager::Instance()->SaveLevelProgress(
+            levelManagerPrefab->currLevelIndex);
 }
 
 void LevelManager::ButtonReload() {
