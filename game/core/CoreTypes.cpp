@@ -2,6 +2,8 @@
 
 #include "engine/TypeInfo.h"
 #include "game/core/CameraManager.h"
+#include "game/core/CanvasManager.h"
+#include "game/core/CharacterDataBehaviour.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 
