@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "game/level_management/PrefabLevelManager.h"
 #include "game/level_management/SaveManager.h"
+#include "game/ui_kit/KUIPrefabManager.h"
 
 using Korvel::LevelManagement::LevelLoadManager;
 
@@ -45,4 +46,5 @@ void LevelManager::OnDisable() {
 
 void LevelManager::LevelSetup() {
     LevelSetupEvt.Invoke();
+    if (KUIPrefabManager* kit = KUIPrefabManager::Instance()) kit->ShowLevelLabel();
 }
