@@ -10,50 +10,51 @@ Run from the repository root: tools/make_levels.py (then hexway --check-content)
 import json
 import math
 import os
+import re
 import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels")
 
 # Island: (x, z, width, depth) of its top face; the first is the start, the last the finish.
 # Bridge: (from island, to island, x offset at the start edge, x offset at the end edge).
-# Spawner: (island, dx, dz, amount, seconds, cumulative).
+# Spawner: (island, dx, dz, amount, whole seconds, cumulative).
 COURSES = [
     dict(name="First Steps", islands=[(0, 0, 14, 12), (0, 22, 12, 10), (0, 42, 16, 12)],
-         bridges=[(0, 1, 0, 0), (1, 2, 0, 0)], spawners=[(1, 3, 0, 6, 3.0, False)]),
+         bridges=[(0, 1, 0, 0), (1, 2, 0, 0)], spawners=[(1, 3, 0, 6, 3, False)]),
     dict(name="Side Step", islands=[(0, 0, 14, 12), (-8, 22, 10, 10), (6, 40, 10, 10),
                                     (0, 60, 16, 12)],
          bridges=[(0, 1, -3, 0), (1, 2, 2, -2), (2, 3, 0, 3)],
-         spawners=[(1, 0, 2, 8, 3.0, False), (2, 0, 2, 8, 3.0, False)]),
+         spawners=[(1, 0, 2, 8, 3, False), (2, 0, 2, 8, 3, False)]),
     dict(name="The Fork", islands=[(0, 0, 14, 12), (-12, 24, 10, 10), (12, 24, 10, 10),
                                    (0, 46, 12, 10), (0, 68, 16, 12)],
          bridges=[(0, 1, -4, 0), (0, 2, 4, 0), (1, 3, 2, -3), (2, 3, -2, 3), (3, 4, 0, 0)],
-         spawners=[(1, 0, 0, 10, 4.0, False), (2, 0, 0, 10, 4.0, False)]),
+         spawners=[(1, 0, 0, 10, 4, False), (2, 0, 0, 10, 4, False)]),
     dict(name="Zig Zag", islands=[(0, 0, 14, 12), (-14, 18, 10, 10), (10, 34, 10, 10),
                                   (-10, 52, 10, 10), (0, 74, 16, 12)],
          bridges=[(0, 1, -5, 2), (1, 2, 3, -3), (2, 3, -3, 3), (3, 4, 3, -4)],
-         spawners=[(1, 0, 0, 10, 3.0, True), (3, 0, 0, 10, 3.0, True)]),
+         spawners=[(1, 0, 0, 10, 3, True), (3, 0, 0, 10, 3, True)]),
     dict(name="Long Haul", islands=[(0, 0, 14, 12), (-6, 20, 9, 9), (8, 38, 9, 9), (-8, 56, 9, 9),
                                     (6, 74, 9, 9), (0, 96, 16, 12)],
          bridges=[(0, 1, -3, 0), (1, 2, 3, -3), (2, 3, -3, 3), (3, 4, 3, -3), (4, 5, -2, 2)],
-         spawners=[(2, 0, 0, 8, 3.0, False), (4, 0, 0, 8, 3.0, False)]),
+         spawners=[(2, 0, 0, 8, 3, False), (4, 0, 0, 8, 3, False)]),
     dict(name="Detour", islands=[(0, 0, 14, 12), (-20, 16, 10, 10), (-20, 40, 10, 10),
                                  (16, 36, 10, 10), (-2, 60, 10, 10), (0, 84, 16, 12)],
          bridges=[(0, 1, -5, 2), (1, 2, 0, 0), (2, 4, 4, -3), (0, 3, 5, -2), (3, 4, -3, 3),
                   (4, 5, 0, 0)],
-         spawners=[(1, 0, 0, 12, 4.0, False), (3, 0, 0, 12, 4.0, False),
-                   (4, 2, 0, 8, 3.0, True)]),
+         spawners=[(1, 0, 0, 12, 4, False), (3, 0, 0, 12, 4, False),
+                   (4, 2, 0, 8, 3, True)]),
     dict(name="Islands Apart", islands=[(0, 0, 14, 12), (-22, 24, 10, 10), (22, 24, 10, 10),
                                         (-22, 54, 10, 10), (22, 54, 10, 10), (0, 80, 16, 12)],
          bridges=[(0, 1, -5, 3), (0, 2, 5, -3), (1, 3, 0, 0), (2, 4, 0, 0), (3, 5, 3, -5),
                   (4, 5, -3, 5)],
-         spawners=[(1, 0, 0, 12, 3.0, True), (2, 0, 0, 12, 3.0, True), (3, 0, 0, 12, 3.0, True),
-                   (4, 0, 0, 12, 3.0, True)]),
+         spawners=[(1, 0, 0, 12, 3, True), (2, 0, 0, 12, 3, True), (3, 0, 0, 12, 3, True),
+                   (4, 0, 0, 12, 3, True)]),
     dict(name="Grand Tour", islands=[(0, 0, 14, 12), (-18, 14, 9, 9), (-26, 36, 9, 9),
                                      (-6, 50, 9, 9), (18, 44, 9, 9), (24, 68, 9, 9),
                                      (4, 84, 9, 9), (0, 106, 16, 12)],
          bridges=[(0, 1, -5, 2), (1, 2, -2, 2), (2, 3, 3, -3), (3, 4, 3, -3), (4, 5, 2, -2),
                   (5, 6, -3, 3), (6, 7, 0, 0)],
-         spawners=[(2, 0, 0, 10, 3.0, True), (4, 0, 0, 10, 3.0, True), (6, 0, 0, 10, 3.0, True)]),
+         spawners=[(2, 0, 0, 10, 3, True), (4, 0, 0, 10, 3, True), (6, 0, 0, 10, 3, True)]),
 ]
 
 
@@ -79,7 +80,10 @@ def island_node(kind, i, island, spawners):
     x, z, w, d = island
     node = {"template": "levels/parts/" + kind, "name": "Island %d" % i,
             "position": [r(x), 0, r(z)],
-            "overrides": {"Top": {"scale": [r(w), 1, r(d)]}}}
+            "components": {"BoxCollider": {"size": [r(w), 2, r(d)], "center": [0, -0.9, 0]}}}
+    if kind == "finish_island":
+        node["overrides"] = {"FinishVolume": {"components": {"BoxCollider": {
+            "size": [r(w), 4, r(d)], "center": [0, 1.5, 0], "isTrigger": True}}}}
     children = []
     for (si, dx, dz, amount, seconds, cumulative) in spawners:
         if si != i:
@@ -101,7 +105,7 @@ def bridge_node(i, a, b):
             "position": [r((ax + bx) / 2), 0, r((az + bz) / 2)],
             "rotation": [0, r(yaw), 0],
             "overrides": {
-                "Mesh": {"scale": [1, 1, r(length)]},
+                "Mesh": {"scale": [2, 0.2, r(length)]},
                 "Handles/Start": {"position": [0, 0, r(-length / 2)]},
                 "Handles/End": {"position": [0, 0, r(length / 2)]},
             },
@@ -129,7 +133,11 @@ def main():
         path = os.path.join(ROOT, "level_%02d.json" % n)
         with open(path, "w") as f:
             f.write("// Made by tools/make_levels.py; edit the course plan there.\n")
-            json.dump(level_node(n, course), f, indent=2)
+            text = json.dumps(level_node(n, course), indent=2)
+            # Number lists on one line: [x, y, z] reads better than a column.
+            text = re.sub(r"\[\s*([-0-9., \n]+?)\s*\]",
+                          lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]", text)
+            f.write(text)
             f.write("\n")
     print("wrote %d levels to %s" % (len(COURSES), os.path.normpath(ROOT)), file=sys.stderr)
 
