@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/characters/CharacterTypes.h"
 #include "game/core/ConfigTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/level_management/LevelManagementTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 
@@ -11,6 +13,8 @@ void RegisterGameTypes() {
     RegisterConfigTypes();
     RegisterCoreTypes();
     RegisterLevelManagementTypes();
+    RegisterCharacterTypes();
+    RegisterWorldTypes();
 }
 
 }  // namespace game
