@@ -120,7 +120,8 @@ glm::quat CharacterController::Nlerp(const glm::quat& a, const glm::quat& b, flo
 }
 
 void CharacterController::Update() {
-    if (_animator) _animator->SetBool("bringing", HexPivot && HexPivot->transform().childCount() > 0);
+    if (_animator)
+        _animator->SetBool("bringing", HexPivot && HexPivot->transform().childCount() > 0);
     GameManager* gm = RaceManager();
     if (!gm || gm->status != GameManager::Status::Playing) return;
 
@@ -169,9 +170,8 @@ void CharacterController::Update() {
 
 void CharacterController::Probe() {
     const glm::vec3 origin = transform().position() + glm::vec3(0, 1, 0);
-    const std::vector<engine::RaycastHit> hits =
-        engine::Physics::RaycastAll(origin, glm::vec3(0, -1, 0), 2.0f, layerMask,
-                                    engine::QueryTriggerInteraction::Collide);
+    const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
+        origin, glm::vec3(0, -1, 0), 2.0f, layerMask, engine::QueryTriggerInteraction::Collide);
     onSomeGround = onPlane = onPlatform = onBridge = false;
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.gameObject) continue;
@@ -179,7 +179,8 @@ void CharacterController::Probe() {
         if (!onSomeGround && (layer == platformLayer || layer == hexagonLayer)) onSomeGround = true;
         if (!onPlatform && layer == platformLayer) {
             onPlatform = true;
-            _lastPlatform = hit.gameObject->GetComponent<Platform>();
+            // An island without a Platform would leave the runner nowhere to come back to.
+            if (auto* platform = hit.gameObject->GetComponent<Platform>()) _lastPlatform = platform;
         }
         if (!onBridge && layer == bridgeLayer) {
             onBridge = true;
@@ -234,10 +235,17 @@ void CharacterController::PlayFinish(engine::Collider& finishVolume) {
     engine::SceneObject* place = nullptr;
     if (final && gm) {
         switch (gm->podium.size()) {
-            case 1: place = final->firstPlace.Get(); break;
-            case 2: place = final->secondPlace.Get(); break;
-            case 3: place = final->thirdPlace.Get(); break;
-            default: break;
+            case 1:
+                place = final->firstPlace.Get();
+                break;
+            case 2:
+                place = final->secondPlace.Get();
+                break;
+            case 3:
+                place = final->thirdPlace.Get();
+                break;
+            default:
+                break;
         }
     }
     CleanHexagons();
@@ -251,8 +259,10 @@ void CharacterController::PlayFinish(engine::Collider& finishVolume) {
         .OnComplete([self, animator] {
             // Tweens tied to the runner die with it, so `self` is alive here.
             float yaw = 0.0f;
-            if (engine::Camera* cam = engine::Camera::main()) yaw = cam->transform().eulerAngles().y;
-            engine::DORotateQuaternion(*self, engine::EulerToQuat(glm::vec3(0, yaw + 180.0f, 0)), 0.25f)
+            if (engine::Camera* cam = engine::Camera::main())
+                yaw = cam->transform().eulerAngles().y;
+            engine::DORotateQuaternion(*self, engine::EulerToQuat(glm::vec3(0, yaw + 180.0f, 0)),
+                                       0.25f)
                 .OnComplete([animator] {
                     if (animator) animator->SetTrigger("win");
                 });

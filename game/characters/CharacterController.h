@@ -20,8 +20,8 @@ class Bridge;
 class CharacterController : public engine::Component {
 public:
     // Authored per runner template.
-    engine::Ref<engine::SceneObject> HexPivot;  // carried tiles are its children
-    engine::Ref<engine::SceneObject> Crown;     // shown above the leading runner
+    engine::Ref<engine::SceneObject> HexPivot;          // carried tiles are its children
+    engine::Ref<engine::SceneObject> Crown;             // shown above the leading runner
     engine::Ref<engine::ParticleSystem> SpawnParticle;  // played when the runner reappears
 
     engine::Ref<Platform> _lastPlatform;

@@ -68,7 +68,8 @@ void EnemyController::StateStep() {
                 if (!_lastPlatform) break;
                 const auto& points = _lastPlatform->bridgePoints;
                 if (points.empty()) break;
-                _target = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))];
+                _target = points[static_cast<size_t>(
+                    engine::Random::Range(0, static_cast<int>(points.size())))];
                 status = Status::RunningToInBridgePoint;
                 status0 = Status::EvaluatingTarget;
             } else if (status0 == Status::RunningToInBridgePoint) {
@@ -95,7 +96,8 @@ void EnemyController::StateStep() {
                     candidates.push_back(p);
                 }
                 if (candidates.empty()) break;  // nothing ahead: stand still
-                _target = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+                _target = candidates[static_cast<size_t>(
+                    engine::Random::Range(0, static_cast<int>(candidates.size())))];
                 status = Status::RunningToInBridgePoint;
                 status0 = Status::EvaluatingTarget;
             }
@@ -111,8 +113,8 @@ void EnemyController::StateStep() {
             if (_targetReached) {
                 _targetReached = false;
                 _middleReached = false;
-                if (Bridge* k = _currentBridge.Get(); k && k->bridgePoints.size() >= 2 &&
-                                                      k->bridgePoints[0] && k->bridgePoints[1]) {
+                if (Bridge* k = _currentBridge.Get();
+                    k && k->bridgePoints.size() >= 2 && k->bridgePoints[0] && k->bridgePoints[1]) {
                     _target = k->bridgePoints[0]->transform().position().z >
                                       k->bridgePoints[1]->transform().position().z
                                   ? k->bridgePoints[0]
@@ -176,7 +178,8 @@ void EnemyController::ShortcutDecision() {
 void EnemyController::Turn(const glm::vec3& d) {
     if (d.x == 0.0f && d.z == 0.0f) return;
     const float yaw = std::atan2(d.x, d.z) * 57.29578f;
-    transform().SetRotation(Nlerp(transform().rotation(), engine::EulerToQuat(glm::vec3(0, yaw, 0)), 0.1f));
+    transform().SetRotation(
+        Nlerp(transform().rotation(), engine::EulerToQuat(glm::vec3(0, yaw, 0)), 0.1f));
 }
 
 void EnemyController::Move() {

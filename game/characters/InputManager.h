@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::Image> backgroundImage;  // the base ring, at the centre
     engine::Ref<engine::Image> cursorImage;      // the knob
     Status status = Status::Listening;
-    glm::vec2 _direction{0.0f};  // length at most 1; x right, y up the screen
+    glm::vec2 _direction{0.0f};       // length at most 1; x right, y up the screen
     glm::vec2 _joystickCenter{0.0f};  // pixels, origin bottom-left
     float _joystickRadius = 0.0f;     // pixels, fixed at creation
     bool _inhibit = false;

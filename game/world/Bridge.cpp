@@ -8,12 +8,16 @@
 void Bridge::Awake() {
     auto* editor = GetComponent<EditorBridgeBehaviour>();
     if (!editor || !editor->StartHandle || !editor->EndHandle) {
-        engine::Log::Error("Bridge \"" + gameObject().name + "\": needs an EditorBridgeBehaviour with both handles");
-        bridgePoints = {engine::Ref<engine::SceneObject>(&gameObject()), engine::Ref<engine::SceneObject>(&gameObject())};
+        engine::Log::Error("Bridge \"" + gameObject().name +
+                           "\": needs an EditorBridgeBehaviour with both handles");
+        bridgePoints = {engine::Ref<engine::SceneObject>(&gameObject()),
+                        engine::Ref<engine::SceneObject>(&gameObject())};
         _midPoint = transform().position();
     } else {
         bridgePoints = {editor->StartHandle, editor->EndHandle};
-        _midPoint = (editor->StartHandle->transform().position() + editor->EndHandle->transform().position()) * 0.5f;
+        _midPoint = (editor->StartHandle->transform().position() +
+                     editor->EndHandle->transform().position()) *
+                    0.5f;
     }
     glm::vec3 p = transform().position();
     p.y = -0.01f;

@@ -16,7 +16,8 @@ engine::SceneObject* GridManager::SpawnHexagon(const glm::vec3& pos, bool bridge
         engine::Log::Error("GridManager: no Grid on \"" + gameObject().name + "\"");
         return nullptr;
     }
-    engine::SceneObject* tile = PoolManager::Instance()->instantiate(bridge ? "hexagonBridge" : "hexagon");
+    engine::SceneObject* tile =
+        PoolManager::Instance()->instantiate(bridge ? "hexagonBridge" : "hexagon");
     if (!tile) {
         // The pools are authored to cover a level; running dry is a content fault, not a crash.
         engine::Log::Error(std::string("GridManager: pool \"") +

@@ -15,6 +15,7 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("spawner", &HexStackParticleEventhandler::spawner)
-            .Method("OnParticleSystemStopped", &HexStackParticleEventhandler::OnParticleSystemStopped);
+            .Method("OnParticleSystemStopped",
+                    &HexStackParticleEventhandler::OnParticleSystemStopped);
     }
 };

@@ -4,8 +4,8 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/CharacterController.h"
-#include "game/world/RaceContext.h"
 #include "game/world/PoolManager.h"
+#include "game/world/RaceContext.h"
 
 void Hexagon::SetUseCounter(int value) {
     _useCounter = value;
@@ -86,9 +86,8 @@ void Hexagon::Update() {
 void Hexagon::FadeOut(std::function<void()> callback) {
     engine::Tweens& tweens = world().tweens();
     engine::Ref<engine::MeshRenderer> renderer = _renderer;
-    engine::Tween move = engine::DOMoveY(transform(), -0.5f, FadeLength)
-                             .SetRelative()
-                             .SetEase(engine::Ease::InCirc);
+    engine::Tween move =
+        engine::DOMoveY(transform(), -0.5f, FadeLength).SetRelative().SetEase(engine::Ease::InCirc);
     engine::Tween fade =
         tweens
             .To([renderer] { return renderer ? renderer->material().GetFloat("_Fade") : 0.0f; },

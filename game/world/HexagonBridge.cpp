@@ -1,14 +1,13 @@
 #include "game/world/HexagonBridge.h"
 
 #include "engine/Layers.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/CharacterController.h"
-#include "game/world/RaceContext.h"
 #include "game/world/PoolManager.h"
-
+#include "game/world/RaceContext.h"
 
 void HexagonBridge::Awake() {
     _renderer = GetComponent<engine::MeshRenderer>();
@@ -120,7 +119,9 @@ engine::Tween HexagonBridge::FadeTo(float v, float duration) {
 void HexagonBridge::FadeOut(std::function<void()> callback) {
     const Settings& s = RaceSettings();
     engine::Sequence seq = world().tweens().CreateSequence();
-    seq.Insert(0.0f, engine::DOMoveY(transform(), -0.5f, FadeLength).SetRelative().SetEase(engine::Ease::InCirc))
+    seq.Insert(0.0f, engine::DOMoveY(transform(), -0.5f, FadeLength)
+                         .SetRelative()
+                         .SetEase(engine::Ease::InCirc))
         .Insert(0.0f, FadeTo(0.0f, FadeLength))
         .Insert(0.0f, ColorTo(s.hexBridgeDisappearingColor, 0.5f));
     seq.SetTarget(gameObject());
@@ -136,10 +137,11 @@ void HexagonBridge::DOReset() {
         laid = hit.gameObject;
     if (movementParticle) movementParticle->gameObject().SetActive(false);
     const Settings& s = RaceSettings();
-    if (_renderer)
-        _renderer->material().SetColor("_Color", s.hexBridgeDisappearingColor);
+    if (_renderer) _renderer->material().SetColor("_Color", s.hexBridgeDisappearingColor);
     engine::Sequence seq = world().tweens().CreateSequence();
-    seq.Insert(0.0f, engine::DOMoveY(transform(), 0.5f, FadeLength).SetRelative().SetEase(engine::Ease::InCirc))
+    seq.Insert(0.0f, engine::DOMoveY(transform(), 0.5f, FadeLength)
+                         .SetRelative()
+                         .SetEase(engine::Ease::InCirc))
         .Insert(0.0f, FadeTo(1.0f, FadeLength))
         .Insert(0.0f, ColorTo(s.hexBridgeDefaultColor, 0.5f));
     seq.SetTarget(gameObject());

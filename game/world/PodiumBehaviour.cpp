@@ -12,6 +12,7 @@ void PodiumBehaviour::TriggerColumnAnimation(PodiumPlace place, std::function<vo
                            std::to_string(static_cast<int>(place)));
         return;
     }
-    engine::Tween t = engine::DOLocalMoveY(Columns[i]->transform(), 0.0f, 1.0f).SetEase(engine::Ease::OutBounce);
+    engine::Tween t =
+        engine::DOLocalMoveY(Columns[i]->transform(), 0.0f, 1.0f).SetEase(engine::Ease::OutBounce);
     if (onComplete) t.OnComplete(std::move(onComplete));
 }

@@ -27,7 +27,7 @@ TEST_F(VelocityLimiterTest, CapsSpeedKeepingDirection) {
     EXPECT_FLOAT_EQ(limiter->currMaxVelocity, 100.0f);
     EXPECT_FLOAT_EQ(limiter->initialSpeedLimit, 100.0f);
     EXPECT_EQ(limiter->body.Get(), body);  // found on its own object
-    body->SetVelocity({90, 0, 120});  // 150 units per second
+    body->SetVelocity({90, 0, 120});       // 150 units per second
     world.Step(dt);
     const glm::vec3 v = body->velocity();
     EXPECT_NEAR(glm::length(v), 100.0f, 1e-3f);

@@ -1,5 +1,7 @@
 #include "tests/game/support/RaceFixture.h"
 
+#include <cmath>
+
 #include "engine/HexGrid.h"
 #include "engine/Layers.h"
 #include "engine/anim/Animator.h"
@@ -11,17 +13,22 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/PlayerController.h"
+#include "game/world/Bridge.h"
+#include "game/world/EditorBridgeBehaviour.h"
+#include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Hexagon.h"
 #include "game/world/HexagonBridge.h"
 #include "game/world/HexagonObject.h"
+#include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
 
 namespace racetest {
 
 namespace {
 
-engine::ParticleSystem& Effect(engine::World& world, engine::SceneObject& parent, const char* name) {
+engine::ParticleSystem& Effect(engine::World& world, engine::SceneObject& parent,
+                               const char* name) {
     engine::SceneObject& o = world.CreateObject(name, &parent.transform());
     return o.AddComponent<engine::ParticleSystem>();
 }
@@ -46,6 +53,26 @@ engine::SceneObject& TileTemplate(engine::World& world, const char* name) {
 
 }  // namespace
 
+// The runner's animation parameters; no states, so nothing moves but the values are kept.
+std::shared_ptr<engine::AnimatorController> RunnerController() {
+    static std::shared_ptr<engine::AnimatorController> c = [] {
+        auto made = std::make_shared<engine::AnimatorController>();
+        using T = engine::AnimatorParameterType;
+        const std::pair<const char*, T> params[] = {{"idle1", T::Trigger}, {"jump2", T::Trigger},
+                                                    {"win", T::Trigger},   {"IdleFloat", T::Float},
+                                                    {"bringing", T::Bool}, {"placing", T::Bool},
+                                                    {"float", T::Bool},    {"run", T::Bool}};
+        for (const auto& [name, type] : params) {
+            engine::AnimatorParameter p;
+            p.name = name;
+            p.type = type;
+            made->parameters.push_back(p);
+        }
+        return made;
+    }();
+    return c;
+}
+
 template <class R>
 R& AddRunnerParts(engine::World& world, engine::SceneObject& root) {
     engine::SceneObject& body = world.CreateObject("body", &root.transform());
@@ -56,7 +83,7 @@ R& AddRunnerParts(engine::World& world, engine::SceneObject& root) {
     crownHolder.transform().SetLocalPosition({0, 2.2f, 0});
     engine::SceneObject& crown = world.CreateObject("Crown", &crownHolder.transform());
     crown.SetActive(false);
-    root.AddComponent<engine::Animator>();
+    root.AddComponent<engine::Animator>().controller = RunnerController();
     auto& capsule = root.AddComponent<engine::CapsuleCollider>();
     capsule.radius = 0.3f;
     capsule.height = 1.6f;
@@ -85,6 +112,85 @@ Templates MakeTemplates(engine::World& world) {
     t.enemy = &world.CreateTemplate("enemy");
     AddRunnerParts<EnemyController>(world, *t.enemy);
     return t;
+}
+
+engine::SceneObject& Water(engine::World& world, float size) {
+    engine::SceneObject& o = world.CreateObject("Water");
+    o.layer = engine::Layers::kPlane;
+    o.transform().SetPosition({0, -0.5f, 0});
+    o.AddComponent<engine::BoxCollider>().size = glm::vec3(size, 1, size);
+    return o;
+}
+
+template <class P>
+P& Island(engine::World& world, const glm::vec3& center, const glm::vec3& size) {
+    engine::SceneObject& o = world.CreateObject("Island");
+    o.SetActive(false);
+    o.layer = engine::Layers::kPlatform;
+    o.transform().SetPosition(center - glm::vec3(0, size.y * 0.5f, 0));
+    o.AddComponent<engine::MeshRenderer>();
+    o.AddComponent<engine::BoxCollider>().size = size;
+    P& p = o.AddComponent<P>();
+    o.SetActive(true);
+    return p;
+}
+template Platform& Island<Platform>(engine::World&, const glm::vec3&, const glm::vec3&);
+template StartPlatform& Island<StartPlatform>(engine::World&, const glm::vec3&, const glm::vec3&);
+
+Bridge& MakeBridge(engine::World& world, const glm::vec3& a, const glm::vec3& b) {
+    engine::SceneObject& root = world.CreateObject("Bridge");
+    root.SetActive(false);
+    root.transform().SetPosition((a + b) * 0.5f);
+    engine::SceneObject& start = world.CreateObject("start", &root.transform());
+    start.tag = "bridgePoint";
+    start.transform().SetPosition(a);
+    engine::SceneObject& end = world.CreateObject("end", &root.transform());
+    end.tag = "bridgePoint";
+    end.transform().SetPosition(b);
+    engine::SceneObject& mesh = world.CreateObject("Bridge", &root.transform());
+    mesh.layer = engine::Layers::kBridge;
+    const glm::vec3 d = b - a;
+    mesh.transform().SetRotation(engine::EulerToQuat({0, std::atan2(d.x, d.z) * 57.29578f, 0}));
+    mesh.AddComponent<engine::MeshRenderer>();
+    auto& path = mesh.AddComponent<engine::BoxCollider>();
+    path.isTrigger = true;
+    path.size = glm::vec3(1.0f, 0.2f, glm::length(d));
+    auto& editor = root.AddComponent<EditorBridgeBehaviour>();
+    editor.StartHandle = &start;
+    editor.EndHandle = &end;
+    editor.Mesh = &mesh;
+    Bridge& bridge = root.AddComponent<Bridge>();
+    root.SetActive(true);
+    return bridge;
+}
+
+FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const glm::vec3& size) {
+    engine::SceneObject& o = world.CreateObject("FinalPlatform");
+    o.SetActive(false);
+    o.layer = engine::Layers::kPlatform;
+    o.transform().SetPosition(center - glm::vec3(0, size.y * 0.5f, 0));
+    o.AddComponent<engine::MeshRenderer>();
+    o.AddComponent<engine::BoxCollider>().size = size;
+    // Platform too, so runners that step on it know where they are.
+    o.AddComponent<Platform>();
+    FinalPlatform& f = o.AddComponent<FinalPlatform>();
+    engine::SceneObject& finish = world.CreateObject("Finish", &o.transform());
+    finish.tag = "Finish";
+    finish.transform().SetPosition(center + glm::vec3(0, 1, -size.z * 0.25f));
+    auto& volume = finish.AddComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = glm::vec3(size.x, 2, 1);
+    engine::SceneObject* places[3];
+    for (int i = 0; i < 3; ++i) {
+        places[i] = &world.CreateObject("place", &o.transform());
+        places[i]->transform().SetPosition(center +
+                                           glm::vec3(-2.0f + 2.0f * i, 0.5f, size.z * 0.3f));
+    }
+    f.firstPlace = places[1];
+    f.secondPlace = places[0];
+    f.thirdPlace = places[2];
+    o.SetActive(true);
+    return f;
 }
 
 RaceWorld::RaceWorld(int poolSize) {

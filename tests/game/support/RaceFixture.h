@@ -10,6 +10,9 @@
 #include "game/core/Settings.h"
 
 class EnemyController;
+class Platform;
+class Bridge;
+class FinalPlatform;
 class GridManager;
 class PoolManager;
 
@@ -28,6 +31,16 @@ Templates MakeTemplates(engine::World& world);
 // A runner hierarchy (pivot, crown, spawn effect, body) with component R on its root.
 template <class R>
 R& AddRunnerParts(engine::World& world, engine::SceneObject& root);
+
+// The water surface: a solid box on layer "Plane" whose top is at y = 0.
+engine::SceneObject& Water(engine::World& world, float size = 400.0f);
+// An island on layer "Platform" whose top is at y = 0, with Platform (or P) on it.
+template <class P = Platform>
+P& Island(engine::World& world, const glm::vec3& center, const glm::vec3& size);
+// A bridge between two handles (tagged "bridgePoint"), with its path trigger on layer "Bridge".
+Bridge& MakeBridge(engine::World& world, const glm::vec3& a, const glm::vec3& b);
+// A finish island: the Finish trigger and three places.
+FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const glm::vec3& size);
 
 class RaceWorld {
 public:
