@@ -22,7 +22,11 @@ void InputManager::Awake() {
 void InputManager::Place(engine::Image* image, const glm::vec2& screen) {
     if (!image) return;
     // The overlay canvas is laid out so that a position equals the screen pixel position.
-    image->transform().SetPosition(glm::vec3(screen.x, screen.y, 0.0f));
+    const glm::vec3 at(screen.x, screen.y, 0.0f);
+    if (engine::RectTransform* rect = image->rectTransform())
+        rect->SetPosition(at);
+    else
+        image->transform().SetPosition(at);
 }
 
 void InputManager::SetCanvasActive(bool on) {
