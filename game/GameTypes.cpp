@@ -1,10 +1,12 @@
 #include "game/GameTypes.h"
 
+#include "game/characters/CharacterTypes.h"
 #include "game/core/ConfigTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/feedback/FeedbackTypes.h"
 #include "game/level_management/LevelManagementTypes.h"
 #include "game/ui_kit/UiKitTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 
@@ -15,6 +17,8 @@ void RegisterGameTypes() {
     RegisterLevelManagementTypes();
     RegisterUiKitTypes();
     RegisterFeedbackTypes();
+    RegisterCharacterTypes();
+    RegisterWorldTypes();
 }
 
 }  // namespace game
