@@ -6,10 +6,7 @@
 
 #include "engine/InspectorEvent.h"
 #include "game/core/Singleton.h"
-
-namespace Korvel::LevelManagement {
-class PrefabLevelManager;
-}
+#include "game/level_management/PrefabLevelManager.h"
 
 class LevelManager : public Singleton<LevelManager> {
 public:
