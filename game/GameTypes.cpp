@@ -2,7 +2,9 @@
 
 #include "game/core/ConfigTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/feedback/FeedbackTypes.h"
 #include "game/level_management/LevelManagementTypes.h"
+#include "game/ui_kit/UiKitTypes.h"
 
 namespace game {
 
@@ -11,6 +13,8 @@ void RegisterGameTypes() {
     RegisterConfigTypes();
     RegisterCoreTypes();
     RegisterLevelManagementTypes();
+    RegisterUiKitTypes();
+    RegisterFeedbackTypes();
 }
 
 }  // namespace game
