@@ -1,7 +1,8 @@
 #pragma once
-// Registers the engine's own component types by name, for content and persistent calls.
+// Makes the engine's component types known by name to content and persistent calls.
 namespace engine {
 
+// Safe to call more than once.
 void RegisterEngineTypes();
 
 }  // namespace engine

@@ -160,11 +160,20 @@ void World::EndOfFrame() {
 }
 
 void World::RunPhase(FramePhase phase, float dt) {
-    for (size_t i = 0; i < phaseHooks_.size(); ++i)
-        if (phaseHooks_[i].phase == phase) {
+    // Hooks may add or remove hooks while the phase runs (an animator disabled by an animation
+    // event, a particle effect that switches its object off): removals only blank the entry, so
+    // no later hook of this pass is skipped; hooks added now run from the next pass.
+    ++runningPhases_;
+    const size_t n = phaseHooks_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (phaseHooks_[i].phase == phase && phaseHooks_[i].fn) {
             auto fn = phaseHooks_[i].fn;  // the hook may remove itself
             fn(dt);
         }
+    if (--runningPhases_ == 0)
+        phaseHooks_.erase(std::remove_if(phaseHooks_.begin(), phaseHooks_.end(),
+                                         [](const PhaseHook& h) { return !h.fn; }),
+                          phaseHooks_.end());
 }
 
 int World::AddPhaseHook(FramePhase phase, std::function<void(float)> fn) {
@@ -173,9 +182,12 @@ int World::AddPhaseHook(FramePhase phase, std::function<void(float)> fn) {
 }
 
 void World::RemovePhaseHook(int id) {
-    phaseHooks_.erase(std::remove_if(phaseHooks_.begin(), phaseHooks_.end(),
-                                     [id](const PhaseHook& h) { return h.id == id; }),
-                      phaseHooks_.end());
+    for (auto& h : phaseHooks_)
+        if (h.id == id) h.fn = nullptr;
+    if (runningPhases_ == 0)
+        phaseHooks_.erase(std::remove_if(phaseHooks_.begin(), phaseHooks_.end(),
+                                         [](const PhaseHook& h) { return !h.fn; }),
+                          phaseHooks_.end());
 }
 
 void World::SendApplicationPause(bool paused) {

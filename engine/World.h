@@ -190,6 +190,7 @@ private:
     };
     std::vector<PhaseHook> phaseHooks_;
     int nextHookId_ = 1;
+    int runningPhases_ = 0;  // > 0 while RunPhase walks the hooks
 
     SceneBuilder sceneBuilder_;
     std::string pendingScene_;

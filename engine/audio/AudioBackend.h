@@ -1,0 +1,56 @@
+#pragma once
+// Where sources send their sounds. The null backend (default, headless and tests) keeps a list of
+// what was played; the SDL mixer backend plays it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+
+struct AudioPlay {
+    std::string source;  // name of the source's object
+    std::string clip;    // clip name
+    std::shared_ptr<AudioClip> clipRef;
+    float volume = 1.0f;  // 0-1, after the source volume, the one-shot scale and mute
+    bool oneShot = false;
+    bool loop = false;
+    bool muted = false;
+    double time = 0.0;  // real seconds of the world when it started
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Returns a voice id (> 0) that Stop can end.
+    virtual int Play(const AudioPlay& play) = 0;
+    virtual void Stop(int voice) = 0;
+};
+
+class NullAudioBackend : public AudioBackend {
+public:
+    int Play(const AudioPlay& play) override;
+    void Stop(int voice) override;
+
+    std::vector<AudioPlay> plays;  // in order, since the last Clear
+    std::vector<int> stopped;      // voices stopped
+    void Clear() {
+        plays.clear();
+        stopped.clear();
+    }
+
+private:
+    int nextVoice_ = 1;
+};
+
+class Audio {
+public:
+    static AudioBackend& Backend();
+    // nullptr restores the null backend. The caller keeps `backend` alive while it is set.
+    static void SetBackend(AudioBackend* backend);
+    static NullAudioBackend& NullBackend();
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/World.h"
+
+namespace engine {
+
+void ParticleSystem::Play(bool withChildren) {
+    if (!withChildren) {
+        PlaySelf();
+        return;
+    }
+    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>()) p->PlaySelf();
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    if (!withChildren) {
+        StopSelf(behavior);
+        return;
+    }
+    std::vector<Ref<ParticleSystem>> all;
+    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) all.emplace_back(p);
+    for (auto& r : all)
+        if (ParticleSystem* p = r.Get()) p->StopSelf(behavior);
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    if (!withChildren) {
+        particles_.clear();
+        return;
+    }
+    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) p->particles_.clear();
+}
+
+void ParticleSystem::PlaySelf() {
+    if (!isActiveAndEnabled()) return;  // an effect on a switched-off object cannot play
+    if (playing_ && emitting_) return;  // already running: Play does not restart it
+    playing_ = true;
+    emitting_ = true;
+    delayLeft_ = std::max(startDelay, 0.0f);
+    cycleTime_ = 0.0f;
+    emitCarry_ = 0.0f;
+    burstDone_.assign(bursts.size(), false);
+}
+
+void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
+    if (!playing_) return;
+    emitting_ = false;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
+        particles_.clear();
+        Stopped();
+    }
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(particles_.size()) >= std::max(maxParticles, 0)) return;
+    const Transform& t = transform();
+    particles_.push_back({t.position(), t.forward() * startSpeed, startColor, startSize, 0.0f,
+                          std::max(startLifetime, 0.0f)});
+}
+
+void ParticleSystem::Stopped() {
+    playing_ = false;
+    emitting_ = false;
+    switch (stopAction) {
+        case ParticleSystemStopAction::None:
+            break;
+        case ParticleSystemStopAction::Disable:
+            gameObject().SetActive(false);
+            break;
+        case ParticleSystemStopAction::Destroy:
+            world().Destroy(gameObject());
+            break;
+        case ParticleSystemStopAction::Callback: {
+            std::vector<Ref<Component>> receivers;
+            for (Component* c : GetComponents<Component>())
+                if (c->Type().FindMethod("OnParticleSystemStopped")) receivers.emplace_back(c);
+            for (auto& r : receivers)
+                if (Component* c = r.Get()) c->CallMethod("OnParticleSystemStopped");
+            break;
+        }
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!playing_) return;
+    dt *= std::max(simulationSpeed, 0.0f);
+    // Age and move what is alive.
+    const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+    if (emitting_) {
+        float left = dt;
+        if (delayLeft_ > 0.0f) {
+            const float d = std::min(delayLeft_, left);
+            delayLeft_ -= d;
+            left -= d;
+        }
+        const float cycle = std::max(duration, 1e-3f);
+        // Walk the cycle boundaries inside this step so that bursts and rates split correctly.
+        for (int guard = 0; left > 0.0f && emitting_ && guard < 64; ++guard) {
+            const float step = std::min(left, cycle - cycleTime_);
+            const float start = cycleTime_;
+            cycleTime_ += step;
+            left -= step;
+            if (emissionEnabled) {
+                for (size_t i = 0; i < bursts.size(); ++i)
+                    if (!burstDone_[i] && bursts[i].time >= start && bursts[i].time <= cycleTime_) {
+                        burstDone_[i] = true;
+                        Emit(bursts[i].count);
+                    }
+                emitCarry_ += std::max(rateOverTime, 0.0f) * step;
+                const int n = static_cast<int>(std::floor(emitCarry_));
+                emitCarry_ -= static_cast<float>(n);
+                Emit(n);
+            }
+            if (cycleTime_ >= cycle) {
+                if (loop) {
+                    cycleTime_ = 0.0f;
+                    burstDone_.assign(bursts.size(), false);
+                } else {
+                    emitting_ = false;
+                }
+            }
+        }
+    }
+    if (!emitting_ && particles_.empty()) Stopped();
+}
+
+void ParticleSystem::OnEnable() {
+    animateHook_ = world().AddPhaseHook(FramePhase::Animate, [this](float dt) { Simulate(dt); });
+    if (playOnAwake) PlaySelf();
+}
+
+void ParticleSystem::OnDisable() {
+    world().RemovePhaseHook(animateHook_);
+    animateHook_ = 0;
+    // A switched-off effect starts from nothing when it plays again.
+    particles_.clear();
+    playing_ = emitting_ = false;
+}
+
+}  // namespace engine

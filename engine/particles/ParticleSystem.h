@@ -1,0 +1,120 @@
+#pragma once
+// A particle effect, simulated here (emission, lifetimes, motion) and drawn as billboards by the
+// renderer. Play() starts it and the effects on its descendants; a non-looping effect emits for
+// `duration` seconds; once it emits no more and its last particle has died it has stopped, and
+// its stop action runs: switch its object off, destroy it, or call "OnParticleSystemStopped" on
+// the object's components (a method registered by that name, as the tiles' renderer activator
+// and the spawners' relay do).
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+
+namespace engine {
+
+enum class ParticleSystemStopAction { None, Disable, Destroy, Callback };
+enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
+
+struct ParticleBurst {
+    float time = 0.0f;  // seconds into each cycle
+    int count = 1;
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("time", &ParticleBurst::time);
+        t.Field("count", &ParticleBurst::count);
+    }
+};
+
+struct Particle {
+    glm::vec3 position;
+    glm::vec3 velocity;
+    Color color;
+    float size;
+    float age;       // seconds
+    float lifetime;  // seconds
+};
+
+class ParticleSystem : public Component {
+public:
+    // --- Main settings ---
+    float duration = 5.0f;  // seconds of one emission cycle
+    bool loop = true;
+    bool playOnAwake = true;  // plays whenever its object is switched on
+    float startDelay = 0.0f;
+    float startLifetime = 5.0f;
+    float startSpeed = 5.0f;  // along the object's forward, units per second
+    float startSize = 1.0f;
+    Color startColor = Color::White();
+    float gravityModifier = 0.0f;  // x world gravity (9.81 down)
+    float simulationSpeed = 1.0f;
+    int maxParticles = 1000;
+    ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
+    // --- Emission ---
+    bool emissionEnabled = true;
+    float rateOverTime = 10.0f;  // particles per second
+    std::vector<ParticleBurst> bursts;
+
+    // This effect and the ones on its descendants.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Clear(bool withChildren = true);
+    // Emitting, or particles still alive after a stop.
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return playing_ && emitting_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    // Seconds into the current cycle.
+    float time() const { return cycleTime_; }
+    // Adds `count` particles at once (also when not playing).
+    void Emit(int count);
+
+    // Steps the simulation by `dt` seconds (the animate phase calls it with scaled time).
+    void Simulate(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("duration", &ParticleSystem::duration);
+        t.Field("loop", &ParticleSystem::loop);
+        t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+        t.Field("startDelay", &ParticleSystem::startDelay);
+        t.Field("startLifetime", &ParticleSystem::startLifetime);
+        t.Field("startSpeed", &ParticleSystem::startSpeed);
+        t.Field("startSize", &ParticleSystem::startSize);
+        t.Field("startColor", &ParticleSystem::startColor);
+        t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+        t.Field("simulationSpeed", &ParticleSystem::simulationSpeed);
+        t.Field("maxParticles", &ParticleSystem::maxParticles);
+        t.Field("stopAction", &ParticleSystem::stopAction);
+        t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
+        t.Field("rateOverTime", &ParticleSystem::rateOverTime);
+        t.Field("bursts", &ParticleSystem::bursts);
+        t.Method("Play", &ParticleSystem::PlayAll);
+        t.Method("Stop", &ParticleSystem::StopAll);
+    }
+
+private:
+    void PlayAll() { Play(true); }
+    void StopAll() { Stop(true); }
+    void PlaySelf();
+    void StopSelf(ParticleSystemStopBehavior behavior);
+    void EmitOne();
+    void Stopped();
+
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool emitting_ = false;
+    float delayLeft_ = 0.0f;
+    float cycleTime_ = 0.0f;
+    float emitCarry_ = 0.0f;  // fraction of a particle owed by the rate
+    std::vector<bool> burstDone_;
+    int animateHook_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+float Camera::aspect() const {
+    if (aspectOverride_ > 0.0f) return aspectOverride_;
+    const int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+int Camera::pixelWidth() const {
+    return targetWidth_ > 0 ? targetWidth_ : Input::screenWidth();
+}
+int Camera::pixelHeight() const {
+    return targetHeight_ > 0 ? targetHeight_ : Input::screenHeight();
+}
+void Camera::SetTargetSize(int width, int height) {
+    targetWidth_ = width > 0 ? width : 0;
+    targetHeight_ = height > 0 ? height : 0;
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    const glm::vec3 eye = t.position();
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projectionMatrix() * view;
+    if (clip.w == 0.0f) return {0.0f, 0.0f, view.z};
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(pixelWidth()),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(pixelHeight()), view.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    // Back through the projection: the view-space point at depth z on the pixel's ray.
+    const float ndcX = screen.x / static_cast<float>(pixelWidth()) * 2.0f - 1.0f;
+    const float ndcY = screen.y / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const glm::vec3 view(ndcX * tanHalf * aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);
+    return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
+}
+
+Camera* Camera::main() {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    for (SceneObject* o : w->FindGameObjectsWithTag("MainCamera"))
+        for (Camera* c : o->GetComponents<Camera>())
+            if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void Camera::OnEnable() {
+    renderHook_ = world().AddPhaseHook(FramePhase::Render, [this](float) { Render(); });
+}
+
+void Camera::OnDisable() {
+    world().RemovePhaseHook(renderHook_);
+    renderHook_ = 0;
+}
+
+void Camera::Render() {
+    CameraFrame f;
+    f.camera = gameObject().name;
+    f.view = worldToCameraMatrix();
+    f.projection = projectionMatrix();
+    f.pixelWidth = pixelWidth();
+    f.pixelHeight = pixelHeight();
+    f.background = backgroundColor;
+    for (MeshRenderer* r : world().FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || !r->mesh) continue;
+        const int layer = r->gameObject().layer;
+        if (layer < 0 || layer >= 32 || !(cullingMask & (1u << layer))) continue;
+        f.draws.push_back({r->gameObject().name, r->mesh.get(), r->drawnMaterial(),
+                           r->transform().localToWorldMatrix()});
+    }
+    Graphics::Backend().DrawCamera(f);
+}
+
+}  // namespace engine

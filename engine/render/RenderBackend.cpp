@@ -1,0 +1,36 @@
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+namespace {
+// Without a window nothing is shown, so only a bounded number of requests is kept.
+constexpr size_t kMaxKept = 256;
+RenderBackend* g_backend = nullptr;
+}  // namespace
+
+void NullRenderBackend::DrawCamera(const CameraFrame& frame) {
+    ++cameraFramesDrawn;
+    if (cameras.size() >= kMaxKept) cameras.erase(cameras.begin());
+    cameras.push_back(frame);
+}
+
+void NullRenderBackend::DrawCanvas(const CanvasFrame& frame) {
+    ++canvasFramesDrawn;
+    if (canvases.size() >= kMaxKept) canvases.erase(canvases.begin());
+    canvases.push_back(frame);
+}
+
+NullRenderBackend& Graphics::NullBackend() {
+    static NullRenderBackend b;
+    return b;
+}
+
+RenderBackend& Graphics::Backend() {
+    return g_backend ? *g_backend : NullBackend();
+}
+
+void Graphics::SetBackend(RenderBackend* backend) {
+    g_backend = backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// What cameras and canvases hand to the drawing layer each frame. The null backend (the default,
+// used headless and in tests) keeps what it was asked to draw; the GL backend draws it. Within a
+// frame cameras and canvases arrive in the order they were enabled; a backend draws every canvas
+// over the cameras' pictures.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Color.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+class Sprite;
+class Font;
+
+struct MeshDraw {
+    std::string object;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+};
+
+struct CameraFrame {
+    std::string camera;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    int pixelWidth = 0, pixelHeight = 0;
+    Color background;
+    std::vector<MeshDraw> draws;
+};
+
+enum class UiDrawKind { Image, Text };
+
+struct UiDraw {
+    std::string object;
+    UiDrawKind kind = UiDrawKind::Image;
+    // Screen pixels, origin bottom-left: x, y, width, height of the visible part.
+    glm::vec4 rect{0.0f};
+    Color color;  // with the canvas groups' alpha applied
+    const Sprite* sprite = nullptr;
+    std::string text;  // for labels: the text without tags
+    const Font* font = nullptr;
+    float fontSize = 0.0f;
+};
+
+struct CanvasFrame {
+    std::string canvas;
+    int sortingOrder = 0;
+    float scaleFactor = 1.0f;
+    std::vector<UiDraw> draws;  // back to front
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void DrawCamera(const CameraFrame& frame) = 0;
+    virtual void DrawCanvas(const CanvasFrame& frame) = 0;
+};
+
+// Keeps the requests of the most recent frame and counts all of them.
+class NullRenderBackend : public RenderBackend {
+public:
+    void DrawCamera(const CameraFrame& frame) override;
+    void DrawCanvas(const CanvasFrame& frame) override;
+
+    // Requests since the last Clear (a test clears, steps one frame and reads).
+    std::vector<CameraFrame> cameras;
+    std::vector<CanvasFrame> canvases;
+    uint64_t cameraFramesDrawn = 0;
+    uint64_t canvasFramesDrawn = 0;
+    void Clear() {
+        cameras.clear();
+        canvases.clear();
+    }
+};
+
+class Graphics {
+public:
+    // The backend drawing goes to; a NullRenderBackend until one is set.
+    static RenderBackend& Backend();
+    // nullptr restores the null backend. The caller keeps `backend` alive while it is set.
+    static void SetBackend(RenderBackend* backend);
+    static NullRenderBackend& NullBackend();
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// An image by content path (flags, sprite sheets, the water's maps). Headless runs only need its
+// identity and size; the pixels are decoded when the renderer first draws it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+
+namespace engine {
+
+class Texture : public Asset {
+public:
+    int width = 0;
+    int height = 0;
+    // RGBA8, row by row from the top; empty until decoded or when made from a path only.
+    std::vector<uint8_t> pixels;
+
+    // A texture that names its file; size unknown until decoded.
+    static std::shared_ptr<Texture> FromPath(const std::string& path);
+    // A texture made in code; nullptr (and an error line) when `rgba` does not hold w * h pixels.
+    static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<uint8_t> rgba,
+                                               const std::string& name = "");
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("width", &Texture::width);
+        t.Field("height", &Texture::height);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+void ApplyTree(Transform& t) {
+    for (RectTransform* rt : t.gameObject().GetComponents<RectTransform>()) rt->Apply();
+    for (Transform* c : t.children()) ApplyTree(*c);
+}
+
+void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    for (Graphic* g : t.gameObject().GetComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (Transform* c : t.children()) CollectGraphics(*c, out);
+}
+}  // namespace
+
+bool Canvas::isRootCanvas() const {
+    const Transform* p = transform().parent();
+    return !p || !p->gameObject().GetComponentInParent<Canvas>();
+}
+
+float Canvas::currentScaleFactor() const {
+    if (const CanvasScaler* s = GetComponent<CanvasScaler>(); s && s->enabled())
+        return s->ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
+    return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+}
+
+void Canvas::Layout() {
+    if (isRootCanvas()) {
+        const float w = static_cast<float>(Input::screenWidth());
+        const float h = static_cast<float>(Input::screenHeight());
+        const float s = currentScaleFactor();
+        RectTransform* rt = GetComponent<RectTransform>();
+        if (!rt) rt = &gameObject().AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+        rt->anchoredPosition = {0.0f, 0.0f};
+        rt->sizeDelta = {w / s, h / s};
+        // An overlay covers the screen wherever it sits in the hierarchy.
+        Transform& t = transform();
+        const glm::vec3 centre(w * 0.5f, h * 0.5f, 0.0f);
+        if (t.position() != centre) t.SetPosition(centre);
+        if (t.rotation() != glm::quat(1, 0, 0, 0)) t.SetRotation(glm::quat(1, 0, 0, 0));
+        glm::vec3 parentScale(1.0f);
+        if (const Transform* p = t.parent()) parentScale = p->lossyScale();
+        for (int i = 0; i < 3; ++i)
+            if (parentScale[i] == 0.0f) parentScale[i] = 1.0f;
+        const glm::vec3 local = glm::vec3(s, s, 1.0f) / parentScale;
+        if (t.localScale() != local) t.SetLocalScale(local);
+    }
+    ApplyTree(transform());
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    CollectGraphics(transform(), out);
+    return out;
+}
+
+void Canvas::OnEnable() {
+    if (!isRootCanvas()) return;  // nested canvases are drawn with their root
+    renderHook_ = world().AddPhaseHook(FramePhase::Render, [this](float) { Render(); });
+}
+
+void Canvas::OnDisable() {
+    if (renderHook_) world().RemovePhaseHook(renderHook_);
+    renderHook_ = 0;
+}
+
+void Canvas::Render() {
+    Layout();
+    CanvasFrame f;
+    f.canvas = gameObject().name;
+    f.sortingOrder = sortingOrder;
+    f.scaleFactor = currentScaleFactor();
+    for (const Graphic* g : GraphicsInDrawOrder()) f.draws.push_back(g->MakeDraw());
+    Graphics::Backend().DrawCanvas(f);
+}
+
+}  // namespace engine

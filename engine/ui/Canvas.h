@@ -1,0 +1,44 @@
+#pragma once
+// The top of a UI tree drawn over the cameras' picture (screen-space overlay). A top-level canvas
+// covers the screen: its rectangle is the screen divided by the scale factor (from a
+// CanvasScaler on the same object, else `scaleFactor`), so children are laid out in reference
+// pixels and world x, y under it are screen pixels. Canvases with a higher sortingOrder are
+// drawn over, and hit before, lower ones.
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class Graphic;
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    float scaleFactor = 1.0f;  // used without a CanvasScaler; > 0
+
+    // Not nested inside another canvas.
+    bool isRootCanvas() const;
+    // The scale in use (the scaler's for the current screen, else scaleFactor).
+    float currentScaleFactor() const;
+    // Fits the canvas to the screen and writes every rectangle below it into its transform.
+    void Layout();
+    // The active graphics below this canvas, back to front (hierarchy order).
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+
+    void Awake() override { Layout(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("sortingOrder", &Canvas::sortingOrder);
+        t.Field("scaleFactor", &Canvas::scaleFactor);
+    }
+
+private:
+    void Render();
+    int renderHook_ = 0;
+};
+
+}  // namespace engine
