@@ -48,8 +48,7 @@ void SwapErase(std::vector<std::unique_ptr<E>>& v, E* e) {
 
 }  // namespace
 
-Physics2DScene::Physics2DScene(World& world)
-    : world_(world), b2world_(ToB2(Physics2D::gravity)) {
+Physics2DScene::Physics2DScene(World& world) : world_(world), b2world_(ToB2(Physics2D::gravity)) {
     b2world_.SetContactListener(this);
     hook_ = world_.AddPhaseHook(FramePhase::PhysicsStep, [this](float dt) { Step(dt); });
 }
@@ -91,8 +90,8 @@ void Physics2DScene::Attach(Collider2DEntry& e) {
     if (e.body) {
         target = e.body->b2;
         // A collider below its body keeps where it was relative to the body when attached.
-        const glm::vec3 rel =
-            e.body->transform->InverseTransformPoint(e.transform->TransformPoint(glm::vec3(c.offset, 0)));
+        const glm::vec3 rel = e.body->transform->InverseTransformPoint(
+            e.transform->TransformPoint(glm::vec3(c.offset, 0)));
         local = glm::vec2(rel) * glm::vec2(e.body->transform->lossyScale());
         angle = AngleOf(*e.transform) - AngleOf(*e.body->transform);
     } else {
@@ -113,7 +112,8 @@ void Physics2DScene::Attach(Collider2DEntry& e) {
     b2CircleShape circle;
     const glm::vec4 p = c.Params();
     if (p.x == 0.0f) {
-        const glm::vec2 half = glm::max(glm::vec2(p.y, p.z) * glm::vec2(s) * 0.5f, glm::vec2(1e-3f));
+        const glm::vec2 half =
+            glm::max(glm::vec2(p.y, p.z) * glm::vec2(s) * 0.5f, glm::vec2(1e-3f));
         box.SetAsBox(half.x / Scale(), half.y / Scale(), ToB2(local), angle);
         fd.shape = &box;
     } else {

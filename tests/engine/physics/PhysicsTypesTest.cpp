@@ -15,9 +15,9 @@ namespace {
 
 TEST(PhysicsTypesTest, RegisteredByNameAndCopiedWithTheirFields) {
     RegisterEngineTypes();
-    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "HexPrismCollider",
-                             "Rigidbody", "BoxCollider2D", "CircleCollider2D", "Rigidbody2D",
-                             "Grid"})
+    for (const char* name :
+         {"BoxCollider", "SphereCollider", "CapsuleCollider", "HexPrismCollider", "Rigidbody",
+          "BoxCollider2D", "CircleCollider2D", "Rigidbody2D", "Grid"})
         EXPECT_NE(TypeInfo::Find(name), nullptr) << name;
 
     World w;
