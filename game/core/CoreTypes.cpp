@@ -16,6 +16,10 @@ namespace game {
 void RegisterCoreTypes() {
     engine::RegisterComponent<GameManager>("GameManager");
     engine::RegisterComponent<Level>("Level");
+    engine::RegisterComponent<LevelManager>("LevelManager");
+    engine::RegisterComponent<CameraManager>("CameraManager");
+    engine::RegisterComponent<CanvasManager>("CanvasManager");
+    engine::RegisterComponent<CharacterDataBehaviour>("CharacterDataBehaviour");
 }
 
 }  // namespace game
