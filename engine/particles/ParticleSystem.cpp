@@ -109,6 +109,7 @@ void ParticleSystem::Simulate(float dt) {
             left -= d;
         }
         const float cycle = std::max(duration, 1e-3f);
+        if (burstDone_.size() != bursts.size()) burstDone_.resize(bursts.size(), false);
         // Walk the cycle boundaries inside this step so that bursts and rates split correctly.
         for (int guard = 0; left > 0.0f && emitting_ && guard < 64; ++guard) {
             const float step = std::min(left, cycle - cycleTime_);
@@ -117,7 +118,8 @@ void ParticleSystem::Simulate(float dt) {
             left -= step;
             if (emissionEnabled) {
                 for (size_t i = 0; i < bursts.size(); ++i)
-                    if (!burstDone_[i] && bursts[i].time >= start && bursts[i].time <= cycleTime_) {
+                    if (!burstDone_[i] && bursts[i].time >= start &&
+                        bursts[i].time <= cycleTime_) {
                         burstDone_[i] = true;
                         Emit(bursts[i].count);
                     }
