@@ -118,8 +118,7 @@ void ParticleSystem::Simulate(float dt) {
             left -= step;
             if (emissionEnabled) {
                 for (size_t i = 0; i < bursts.size(); ++i)
-                    if (!burstDone_[i] && bursts[i].time >= start &&
-                        bursts[i].time <= cycleTime_) {
+                    if (!burstDone_[i] && bursts[i].time >= start && bursts[i].time <= cycleTime_) {
                         burstDone_[i] = true;
                         Emit(bursts[i].count);
                     }

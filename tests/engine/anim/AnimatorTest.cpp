@@ -168,9 +168,10 @@ TEST_F(AnimatorTest, PlaybackSpeedScalesTime) {
 
 TEST_F(AnimatorTest, FloatIntAndExitTimeTransitions) {
     auto c = std::make_shared<AnimatorController>();
-    c->parameters = {{"Speed", AnimatorParameterType::Float},
-                     {"Lap", AnimatorParameterType::Int}};
-    c->states = {{"Idle", Clip(1, true)}, {"Run", Clip(1, true)}, {"Cheer", Clip(0.5f, false)},
+    c->parameters = {{"Speed", AnimatorParameterType::Float}, {"Lap", AnimatorParameterType::Int}};
+    c->states = {{"Idle", Clip(1, true)},
+                 {"Run", Clip(1, true)},
+                 {"Cheer", Clip(0.5f, false)},
                  {"Bow", Clip(1, false)}};
     AnimatorTransition run{"Idle", "Run", {Cond("Speed", AnimatorConditionMode::Greater, 0.1f)}};
     AnimatorTransition stop{"Run", "Idle", {Cond("Speed", AnimatorConditionMode::Less, 0.1f)}};
@@ -195,7 +196,7 @@ TEST_F(AnimatorTest, FloatIntAndExitTimeTransitions) {
     world.StepFrames(3, kDt);  // the any-state transition does not restart it every frame
     EXPECT_EQ(anim.currentStateName(), "Cheer");
     anim.SetInteger("Lap", 4);  // else the any-state transition would take "Bow" back at once
-    world.StepFrames(3, kDt);  // past its end: the exit-time transition moves on
+    world.StepFrames(3, kDt);   // past its end: the exit-time transition moves on
     EXPECT_EQ(anim.currentStateName(), "Bow");
 }
 
@@ -224,8 +225,8 @@ TEST_F(AnimatorTest, LoopingClipsFireTheirEventsOncePerLoopWithArguments) {
     c->states = {{"Loop", clip}};
     anim.controller = c;
     world.StepFrames(20, 0.125f);  // 2.5 s: starts at 0, 1, 2 and halves at 0.5, 1.5, 2.5
-    const std::vector<std::string> expected = {"Step 0", "Step 1", "Step 0", "Step 1",
-                                               "Step 0", "Step 1"};
+    const std::vector<std::string> expected = {"Step 0", "Step 1", "Step 0",
+                                               "Step 1", "Step 0", "Step 1"};
     EXPECT_EQ(log.calls, expected);
 }
 

@@ -18,8 +18,7 @@ protected:
         bool down, held, up;
     };
     Frame Read() {
-        return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
-                Input::GetMouseButtonUp(0)};
+        return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0)};
     }
 };
 

@@ -19,8 +19,16 @@ struct Primitive {
 TEST(MeshTest, PrimitivesAreWellFormedSizedAndFaceOutwards) {
     const float r = 0.5f;
     const Primitive cases[] = {
-        {"hex", [] { return Mesh::HexPrism(0.5f, 0.2f); }, {r * std::sqrt(3.0f) / 2, 0.1f, r}, true},
-        {"box", [] { return Mesh::Box({2, 1, 3}); }, {1.0f, 0.5f, 1.5f}, true},
+        {"hex",
+         [] { return Mesh::HexPrism(0.5f, 0.2f); },
+         {r * std::sqrt(3.0f) / 2, 0.1f, r},
+         true},
+        {"box",
+         [] {
+             return Mesh::Box({2, 1, 3});
+         },
+         {1.0f, 0.5f, 1.5f},
+         true},
         {"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 24); }, {0.5f, 1.0f, 0.5f}, true},
         {"capsule", [] { return Mesh::Capsule(0.5f, 2.0f); }, {0.5f, 1.0f, 0.5f}, true},
         {"sphere", [] { return Mesh::Sphere(0.5f); }, {0.5f, 0.5f, 0.5f}, true},
