@@ -53,12 +53,9 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 void Transform::MarkDirty() {
+    // Children inherit the change; each bumps its version so physics sees every moved collider.
     ++version_;
-    if (dirty_) {
-        // Children of an already dirty node are dirty too; still bump their versions.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    ++changeCount_;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }

@@ -46,6 +46,8 @@ public:
     // Address of the member inside `c`, for the content loader's typed readers.
     virtual void* Address(Component& c) const = 0;
     virtual const std::type_info& ValueType() const = 0;
+    // Reads the member from content; false after reporting the problem through `r`.
+    virtual bool Read(Component& c, const Json& j, ContentReader& r) const = 0;
 
 private:
     std::string name_;
@@ -99,6 +101,9 @@ public:
     }
     void* Address(Component& c) const override { return &(static_cast<T&>(c).*member_); }
     const std::type_info& ValueType() const override { return typeid(M); }
+    bool Read(Component& c, const Json& j, ContentReader& r) const override {
+        return FieldReader<M>::Read(static_cast<T&>(c).*member_, j, r);
+    }
 
 private:
     M T::*member_;

@@ -1,9 +1,20 @@
 #include "game/GameTypes.h"
 
+#include "game/core/ConfigTypes.h"
+#include "game/core/CoreTypes.h"
+#include "game/feedback/FeedbackTypes.h"
+#include "game/level_management/LevelManagementTypes.h"
+#include "game/ui_kit/UiKitTypes.h"
+
 namespace game {
 
 void RegisterGameTypes() {
     // Game components register here as their subsystems land.
+    RegisterConfigTypes();
+    RegisterCoreTypes();
+    RegisterLevelManagementTypes();
+    RegisterUiKitTypes();
+    RegisterFeedbackTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,7 @@
+#include "game/core/Init.h"
+
+#include "engine/platform/Platform.h"
+
+void Init::Start() {
+    engine::Platform::Analytics().Initialize();
+}

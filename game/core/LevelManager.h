@@ -1,0 +1,43 @@
+#pragma once
+// Fronts the template level loader for the game: requests loads, tells the current level index
+// and, once a load has completed, raises LevelSetupEvt and shows the level label. The loader's
+// load routine runs on this component, so the manager outlives every load it runs.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/InspectorEvent.h"
+
+namespace Korvel::LevelManagement {
+class PrefabLevelManager;
+}
+
+class LevelManager : public engine::Component {
+public:
+    static LevelManager& Instance();
+
+    engine::InspectorEvent LevelSetupEvt;
+    std::shared_ptr<Korvel::LevelManagement::PrefabLevelManager> levelManagerPrefab;
+
+    // The loader's current index, not wrapped (0 without a loader).
+    int Current() const;
+    void LoadLevel(int index);
+
+    // Developer controls for authored buttons; none of them clears the level first.
+    void ButtonNext();
+    void ButtonReload();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("LevelSetupEvt", &LevelManager::LevelSetupEvt);
+        t.Field("levelManagerPrefab", &LevelManager::levelManagerPrefab);
+        t.Method("ButtonNext", &LevelManager::ButtonNext);
+        t.Method("ButtonReload", &LevelManager::ButtonReload);
+    }
+
+private:
+    void LevelSetup();
+    bool HasLoader(const char* what) const;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Base of the level loaders: turns "play level n" into a loaded level and announces it.
+#include "engine/Asset.h"
+#include "engine/Event.h"
+
+namespace Korvel::LevelManagement {
+
+class LevelLoadManager : public engine::Asset {
+public:
+    using LevelLoadAction = engine::Event<>;
+
+    // Shared by every loader: raised once a requested level is loaded, and just before a load
+    // replaces the current level.
+    static LevelLoadAction OnLevelLoaded;
+    static LevelLoadAction OnPreLevelLoad;
+
+    // The index of the last request, not wrapped: it may exceed the number of levels, or be
+    // negative when a caller asked for a negative index.
+    int CurrentLevelIndex() const { return currLevelIndex; }
+
+    virtual void LoadFirstLevel() { RequestLoadLevel(0); }
+    virtual void LoadNextLevel() = 0;
+    virtual void RequestLoadLevel(int index) = 0;
+    virtual void ReloadLevel() { RequestLoadLevel(currLevelIndex); }
+
+    int currLevelIndex = 0;
+
+protected:
+    virtual void UnloadCurrentLevel() = 0;
+};
+
+}  // namespace Korvel::LevelManagement

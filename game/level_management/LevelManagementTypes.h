@@ -1,0 +1,5 @@
+#pragma once
+// Registers the level-management components by name.
+namespace game {
+void RegisterLevelManagementTypes();
+}

@@ -1,0 +1,66 @@
+#include "game/level_management/PrefabLevelManager.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/core/LevelManager.h"
+
+namespace Korvel::LevelManagement {
+
+int PrefabLevelManager::LevelCount() const {
+    return levelSet ? static_cast<int>(levelSet->levelPrefabs.size()) : 0;
+}
+
+void PrefabLevelManager::LoadNextLevel() {
+    const int n = LevelCount();
+    if (n == 0) {
+        // Wrapping by zero templates has no answer; report it the way a request would.
+        engine::Log::Error("No prefab levels");
+        return;
+    }
+    currLevelIndex = (currLevelIndex + 1) % n;
+    RequestLoadLevel(currLevelIndex);
+}
+
+void PrefabLevelManager::RequestLoadLevel(int index) {
+    LevelManager::Instance().StartRoutine(LoadLevelRoutine(index));
+}
+
+void PrefabLevelManager::UnloadCurrentLevel() {
+    if (engine::SceneObject* level = InstantiatedLevel.Get())
+        level->world().Destroy(*level);  // gone at the end of this frame
+}
+
+engine::Routine PrefabLevelManager::LoadLevelRoutine(int index) {
+    const int n = LevelCount();
+    if (n == 0) {
+        engine::Log::Error("No prefab levels");
+        co_return;
+    }
+    currLevelIndex = index;
+    int i = index % n;  // keeps the sign of the index
+    if (i > n - 1 || i < 0) {
+        engine::Log::Error("Level index out of range");
+        co_return;
+    }
+    OnPreLevelLoad.Raise();
+    UnloadCurrentLevel();
+    if (!levelSet->levelPrefabs[static_cast<size_t>(i)]) {
+        // One step past an empty entry, and only one.
+        i = i + 1;
+        currLevelIndex = i;
+        i = i % n;
+    }
+    co_await engine::NextFrame();
+    engine::SceneObject* source = levelSet->levelPrefabs[static_cast<size_t>(i)].Get();
+    if (!source) {
+        // Two empty entries in a row: invalid content, and nothing to instantiate.
+        engine::Log::Error("Level template " + std::to_string(i) + " is empty");
+        co_return;
+    }
+    engine::World& world = *engine::World::Current();
+    InstantiatedLevel = &world.Instantiate(*source, customLevelSpawnPos, customLevelSpawnRot);
+    co_await engine::NextFrame();
+    OnLevelLoaded.Raise();
+}
+
+}  // namespace Korvel::LevelManagement
