@@ -101,9 +101,9 @@ struct SingleRayResult : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : m_collisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -129,9 +129,7 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world)
-    : world_(world),
-      dispatcher_(&config_),
-      collisionWorld_(&dispatcher_, &broadphase_, &config_) {
+    : world_(world), dispatcher_(&config_), collisionWorld_(&dispatcher_, &broadphase_, &config_) {
     hook_ = world_.AddPhaseHook(FramePhase::PhysicsStep, [this](float dt) { Step(dt); });
 }
 
@@ -375,8 +373,7 @@ bool PhysicsScene::RayTestEntry(const Segment& seg, ColliderEntry& e, float& fra
     SingleRayResult cb;
     cb.m_closestHitFraction = fraction;
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    btCollisionWorld::rayTestSingle(from, to, &e.co, e.btShape.get(), e.co.getWorldTransform(),
-                                    cb);
+    btCollisionWorld::rayTestSingle(from, to, &e.co, e.btShape.get(), e.co.getWorldTransform(), cb);
     if (!cb.hasHit()) return false;
     fraction = cb.m_closestHitFraction;
     normal = cb.normal;
@@ -454,8 +451,8 @@ void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
 }
 
 void PhysicsScene::RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
-                                           float maxDistance, uint32_t layerMask,
-                                           bool hitTriggers, std::vector<RaycastHit>& out) {
+                                           float maxDistance, uint32_t layerMask, bool hitTriggers,
+                                           std::vector<RaycastHit>& out) {
     out.clear();
     Sync(false);
     Segment seg;
@@ -544,7 +541,8 @@ void PhysicsScene::MoveBodies(float dt) {
             if (deepest >= -kSlop) break;
             float share = 1.0f;
             if (other) {
-                const float m0 = std::max(body.mass, 1e-6f), m1 = std::max(other->body->mass, 1e-6f);
+                const float m0 = std::max(body.mass, 1e-6f),
+                            m1 = std::max(other->body->mass, 1e-6f);
                 share = m1 / (m0 + m1);
                 Transform& ot = *other->transform;
                 ot.SetPosition(ot.position() - ToGlm(push) * (1.0f - share));
@@ -580,8 +578,8 @@ bool PhysicsScene::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntr
     if (a.object == b.object || (a.body && a.body == b.body)) return false;
     // Parts of one static thing (an island and the volume on its child) do not report each
     // other.
-    if (!a.body && !b.body && (IsAncestor(a.transform, b.transform) ||
-                               IsAncestor(b.transform, a.transform)))
+    if (!a.body && !b.body &&
+        (IsAncestor(a.transform, b.transform) || IsAncestor(b.transform, a.transform)))
         return false;
     return CollidesLayers(a.layer, b.layer);
 }

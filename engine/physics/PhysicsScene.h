@@ -32,10 +32,10 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
-    uint32_t id = 0;        // unique within the scene, never reused; orders pairs
-    size_t index = 0;       // place in PhysicsScene::entries_
-    uint64_t version = 0;   // transform version the Bullet pose was taken from
-    int layer = 0;          // layer of the tree holding the leaf
+    uint32_t id = 0;       // unique within the scene, never reused; orders pairs
+    size_t index = 0;      // place in PhysicsScene::entries_
+    uint64_t version = 0;  // transform version the Bullet pose was taken from
+    int layer = 0;         // layer of the tree holding the leaf
     glm::vec4 params{0.0f};
     glm::vec3 center{0.0f};
     ShapeDesc shape;
