@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "engine/EngineTypes.h"
+
 #include "game/core/ConfigTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/feedback/FeedbackTypes.h"
@@ -9,6 +11,8 @@
 namespace game {
 
 void RegisterGameTypes() {
+    // The engine's components and assets first: game content is built from them.
+    engine::RegisterEngineTypes();
     // Game components register here as their subsystems land.
     RegisterConfigTypes();
     RegisterCoreTypes();
