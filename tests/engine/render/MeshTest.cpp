@@ -21,7 +21,7 @@ TEST(MeshTest, PrimitivesAreWellFormedSizedAndFaceOutwards) {
     const Primitive cases[] = {
         {"hex",
          [] { return Mesh::HexPrism(0.5f, 0.2f); },
-         {r * std::sqrt(3.0f) / 2, 0.1f, r},
+         {r, 0.1f, r * std::sqrt(3.0f) / 2},
          true},
         {"box",
          [] {
