@@ -1,5 +1,6 @@
 #include "tests/game/support/RaceFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/HexGrid.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HexPrismCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/EnemyController.h"
@@ -227,6 +229,30 @@ RaceWorld::RaceWorld(int poolSize) {
 }
 
 RaceWorld::~RaceWorld() = default;
+
+int RaceWorld::PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ) {
+    engine::Grid& g = *grid->_grid;
+    const glm::ivec3 a = g.WorldToCell({minXZ.x, 0, minXZ.y});
+    const glm::ivec3 b = g.WorldToCell({maxXZ.x, 0, maxXZ.y});
+    int laid = 0;
+    for (int y = std::min(a.y, b.y) - 1; y <= std::max(a.y, b.y) + 1; ++y) {
+        for (int x = std::min(a.x, b.x) - 1; x <= std::max(a.x, b.x) + 1; ++x) {
+            const glm::vec3 ref = g.CellToWorld({x, y, 0});
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(ref + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit, 3.0f,
+                                          engine::Layers::Bit(engine::Layers::kBridge)))
+                continue;
+            engine::SceneObject* tile = grid->SpawnHexagon(hit.point, true);
+            if (!tile) continue;
+            gm->bridgeHexagons.push_back(tile);
+            tile->GetComponent<engine::MeshRenderer>()->material().SetColor(
+                "_Color", settings->hexBridgeDefaultColor);
+            ++laid;
+        }
+    }
+    for (Bridge* bridge : world.FindObjectsOfType<Bridge>()) bridge->DisableRendering();
+    return laid;
+}
 
 void RaceWorld::SetPlaying(bool playing) {
     gm->status = playing ? GameManager::Status::Playing : GameManager::Status::WaitingForTap;

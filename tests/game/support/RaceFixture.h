@@ -55,6 +55,9 @@ public:
     Templates templates;
 
     void SetPlaying(bool playing);
+    // Paves every bridge inside the x-z window with bridge tiles, as the level set-up does: a ray
+    // 3 units down onto "Bridge" from 1 unit above each cell's reference point.
+    int PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ);
     // Steps frames of `dt` until `seconds` of game time have passed.
     void Run(float seconds, float dt = 1.0f / 60.0f) { world.StepSeconds(seconds, dt); }
 };
