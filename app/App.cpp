@@ -14,6 +14,7 @@
 #include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
 #include "game/GameTypes.h"
+#include "game/core/LevelRules.h"
 #include "game/presentation/AutoplayBot.h"
 #include "game/presentation/CourseMap.h"
 #if __has_include("engine/EngineTypes.h")
@@ -59,7 +60,14 @@ int Run(const Options& options, const std::string& executable) {
                                : "--content: " + content.string() + " is not a directory");
         return 1;
     }
-    if (options.checkContent) return engine::CheckContent(content) == 0 ? 0 : 1;
+    if (options.checkContent) {
+        int problems = engine::CheckContent(content);
+        engine::Resources::SetContentRoot(content);
+        const int levelProblems = game::CheckShippedLevels();
+        engine::Log::Info("level rules: " + std::to_string(levelProblems) + " problems");
+        engine::Resources::Clear();
+        return problems + levelProblems == 0 ? 0 : 1;
+    }
     engine::Resources::SetContentRoot(content);
 
     const fs::path dataDir =
