@@ -8,6 +8,7 @@
 #include "engine/content/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -41,6 +42,8 @@ void BindColor(const std::string& type, Color T::*member) {
 void RegisterPresentationTypes() {
     RegisterComponent<MeshRenderer>("MeshRenderer");
     RegisterComponent<Camera>("Camera");
+    RegisterComponent<VirtualCamera>("VirtualCamera");
+    RegisterComponent<CameraBrain>("CameraBrain");
     RegisterComponent<Animator>("Animator");
     RegisterComponent<ParticleSystem>("ParticleSystem");
     RegisterComponent<AudioSource>("AudioSource");
