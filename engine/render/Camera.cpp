@@ -4,8 +4,10 @@
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/TextMesh.h"
 
 namespace engine {
 
@@ -86,6 +88,21 @@ void Camera::Render() {
         if (layer < 0 || layer >= 32 || !(cullingMask & (1u << layer))) continue;
         f.draws.push_back({r->gameObject().name, r->mesh.get(), r->drawnMaterial(),
                            r->transform().localToWorldMatrix()});
+    }
+    auto visible = [this](const Component& c) {
+        const int layer = c.gameObject().layer;
+        return layer >= 0 && layer < 32 && (cullingMask & (1u << layer));
+    };
+    for (TextMesh* t : world().FindObjectsOfType<TextMesh>()) {
+        if (!t->enabled() || !visible(*t)) continue;
+        std::string shown;
+        for (const TextRun& r : t->Runs()) shown += r.text;
+        f.labels.push_back({t->gameObject().name, shown, t->font.get(), t->fontSize,
+                            t->characterSize, t->color, t->transform().localToWorldMatrix()});
+    }
+    for (ParticleSystem* p : world().FindObjectsOfType<ParticleSystem>()) {
+        if (!p->enabled() || p->particleCount() == 0 || !visible(*p)) continue;
+        f.particles.push_back({p->gameObject().name, p, p->particleCount()});
     }
     Graphics::Backend().DrawCamera(f);
 }

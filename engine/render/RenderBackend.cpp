@@ -3,8 +3,9 @@
 namespace engine {
 
 namespace {
-// Without a window nothing is shown, so only a bounded number of requests is kept.
-constexpr size_t kMaxKept = 256;
+// Without a window nothing is shown: a headless run keeps only the last few frames (a level's
+// thousands of tiles make each camera frame large).
+constexpr size_t kMaxKept = 8;
 RenderBackend* g_backend = nullptr;
 }  // namespace
 

@@ -4,8 +4,10 @@
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/TextMesh.h"
 
 using namespace engine;
 
@@ -122,6 +124,23 @@ TEST_F(CameraTest, EachFrameTheCameraHandsItsVisibleRenderersToTheBackend) {
     backend.Clear();
     world.Step(0.016f);
     EXPECT_TRUE(backend.cameras.empty());
+}
+
+TEST_F(CameraTest, LabelsAndPlayingEffectsAreHandedOnToo) {
+    NullRenderBackend& backend = Graphics::NullBackend();
+    auto& label = world.CreateObject("name tag").AddComponent<TextMesh>();
+    label.text = "<b>Ana</b>";
+    auto& effect = world.CreateObject("splash").AddComponent<ParticleSystem>();
+    effect.rateOverTime = 100.0f;
+    backend.Clear();
+    world.Step(0.1f);
+    ASSERT_EQ(backend.cameras.size(), 1u);
+    const CameraFrame& f = backend.cameras[0];
+    ASSERT_EQ(f.labels.size(), 1u);
+    EXPECT_EQ(f.labels[0].text, "Ana");
+    ASSERT_EQ(f.particles.size(), 1u);
+    EXPECT_EQ(f.particles[0].count, effect.particleCount());
+    EXPECT_GT(f.particles[0].count, 0);
 }
 
 }  // namespace
