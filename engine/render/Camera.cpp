@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/World.h"
@@ -51,7 +54,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     // Back through the projection: the view-space point at depth z on the pixel's ray.
     const float ndcX = screen.x / static_cast<float>(pixelWidth()) * 2.0f - 1.0f;
     const float ndcY = screen.y / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
     const glm::vec3 view(ndcX * tanHalf * aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);
     return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
@@ -66,6 +68,22 @@ TEST_F(CameraTest, TheFieldOfViewSpansTheScreenHeight) {
     EXPECT_NEAR(side.x, 1080.0f, 0.5f);
     cam.SetAspect(1.0f);
     EXPECT_FLOAT_EQ(cam.aspect(), 1.0f);
+}
+
+TEST_F(CameraTest, UnusableAuthoredValuesStillProjectFinitePoints) {
+    struct Case {
+        float fov, nearPlane, farPlane;
+    };
+    for (const Case c :
+         {Case{0.0f, 0.3f, 1000.0f}, Case{180.0f, 0.3f, 1000.0f}, Case{60.0f, 0.0f, 1000.0f},
+          Case{60.0f, 5.0f, 5.0f}, Case{60.0f, -1.0f, -2.0f}}) {
+        cam.fieldOfView = c.fov;
+        cam.nearClipPlane = c.nearPlane;
+        cam.farClipPlane = c.farPlane;
+        const glm::vec3 p = cam.WorldToScreenPoint({0.5f, 0.5f, 10.0f});
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+            << c.fov << " " << c.nearPlane << " " << c.farPlane;
+    }
 }
 
 TEST_F(CameraTest, ScreenToWorldPointInvertsWorldToScreenPoint) {
