@@ -38,7 +38,12 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    // Authored values outside what a projection can take (a 0 or 180 degree view, a clip plane
+    // at or behind the eye) would give infinities; they are held to the nearest usable value.
+    const float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
+    const float n = std::max(nearClipPlane, 1e-4f);
+    const float f = std::max(farClipPlane, n * 1.001f);
+    return glm::perspectiveLH_NO(glm::radians(fov), aspect(), n, f);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
