@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <utility>
+
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
@@ -112,7 +114,7 @@ void Camera::Render() {
         if (!p->enabled() || p->particleCount() == 0 || !visible(*p)) continue;
         f.particles.push_back({p->gameObject().name, p, p->particleCount()});
     }
-    Graphics::Backend().DrawCamera(f);
+    Graphics::Backend().DrawCamera(std::move(f));
 }
 
 }  // namespace engine

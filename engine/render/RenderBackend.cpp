@@ -1,5 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -9,16 +11,16 @@ constexpr size_t kMaxKept = 8;
 RenderBackend* g_backend = nullptr;
 }  // namespace
 
-void NullRenderBackend::DrawCamera(const CameraFrame& frame) {
+void NullRenderBackend::DrawCamera(CameraFrame frame) {
     ++cameraFramesDrawn;
     if (cameras.size() >= kMaxKept) cameras.erase(cameras.begin());
-    cameras.push_back(frame);
+    cameras.push_back(std::move(frame));
 }
 
-void NullRenderBackend::DrawCanvas(const CanvasFrame& frame) {
+void NullRenderBackend::DrawCanvas(CanvasFrame frame) {
     ++canvasFramesDrawn;
     if (canvases.size() >= kMaxKept) canvases.erase(canvases.begin());
-    canvases.push_back(frame);
+    canvases.push_back(std::move(frame));
 }
 
 NullRenderBackend& Graphics::NullBackend() {

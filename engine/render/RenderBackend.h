@@ -79,15 +79,16 @@ struct CanvasFrame {
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    virtual void DrawCamera(const CameraFrame& frame) = 0;
-    virtual void DrawCanvas(const CanvasFrame& frame) = 0;
+    // By value: the frame is built for the backend, which may keep it.
+    virtual void DrawCamera(CameraFrame frame) = 0;
+    virtual void DrawCanvas(CanvasFrame frame) = 0;
 };
 
 // Keeps the requests of the last few frames and counts all of them.
 class NullRenderBackend : public RenderBackend {
 public:
-    void DrawCamera(const CameraFrame& frame) override;
-    void DrawCanvas(const CanvasFrame& frame) override;
+    void DrawCamera(CameraFrame frame) override;
+    void DrawCanvas(CanvasFrame frame) override;
 
     // Requests since the last Clear (a test clears, steps one frame and reads).
     std::vector<CameraFrame> cameras;
