@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <utility>
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
