@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/HexGrid.h"
 #include "engine/TypeInfo.h"
 #include "engine/anim/AnimationBindings.h"
 #include "engine/anim/Animator.h"
@@ -7,6 +8,13 @@
 #include "engine/content/AssetTypes.h"
 #include "engine/content/Resources.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HexPrismCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
@@ -87,6 +95,18 @@ void RegisterPresentationTypes() {
     });
 }
 
+void RegisterPhysicsTypes() {
+    RegisterComponent<BoxCollider>("BoxCollider");
+    RegisterComponent<SphereCollider>("SphereCollider");
+    RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    RegisterComponent<HexPrismCollider>("HexPrismCollider");
+    RegisterComponent<Rigidbody>("Rigidbody");
+    RegisterComponent<BoxCollider2D>("BoxCollider2D");
+    RegisterComponent<CircleCollider2D>("CircleCollider2D");
+    RegisterComponent<Rigidbody2D>("Rigidbody2D");
+    RegisterComponent<Grid>("Grid");
+}
+
 // Presentation data that content names by type or loads from files by extension.
 void RegisterPresentationAssets() {
     RegisterAsset<Mesh>("Mesh");
@@ -117,6 +137,7 @@ void RegisterPresentationAssets() {
 
 void RegisterEngineTypes() {
     RegisterPresentationTypes();
+    RegisterPhysicsTypes();
     RegisterPresentationAssets();
 }
 

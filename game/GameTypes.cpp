@@ -2,11 +2,13 @@
 
 #include "engine/EngineTypes.h"
 
+#include "game/characters/CharacterTypes.h"
 #include "game/core/ConfigTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/feedback/FeedbackTypes.h"
 #include "game/level_management/LevelManagementTypes.h"
 #include "game/ui_kit/UiKitTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void RegisterGameTypes() {
     RegisterLevelManagementTypes();
     RegisterUiKitTypes();
     RegisterFeedbackTypes();
+    RegisterCharacterTypes();
+    RegisterWorldTypes();
 }
 
 }  // namespace game

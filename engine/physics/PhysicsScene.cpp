@@ -178,6 +178,7 @@ void PhysicsScene::Add(Collider& c) {
     UpdatePose(*e);
     c.entry_ = e.get();
     ResolveBody(*e);
+    MarkChanged(*e);
     entries_.push_back(std::move(e));
     dirty_ = true;
 }
@@ -197,8 +198,9 @@ void PhysicsScene::Remove(Collider& c) {
         entries_[i]->index = i;
     }
     entries_.pop_back();
-    // Trigger pairs of the last step may still point at the entry until the next pass.
-    if (pairs_.empty())
+    // Trigger pairs of the last step and the list of changed entries may still point at the
+    // entry until the next pass.
+    if (pairs_.empty() && !owned->changed)
         owned.reset();
     else
         graveyard_.push_back(std::move(owned));
@@ -244,7 +246,13 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
     }
     e.body = body;
     if (body) body->colliders.push_back(&e);
+    MarkChanged(e);
+}
+
+void PhysicsScene::MarkChanged(ColliderEntry& e) {
+    if (e.changed) return;
     e.changed = true;
+    changed_.push_back(&e);
 }
 
 void PhysicsScene::ResolveBody(ColliderEntry& e) {
@@ -292,7 +300,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     }
     if (c.isTrigger != e.trigger) {
         e.trigger = c.isTrigger;
-        e.changed = true;
+        MarkChanged(e);
     }
     const glm::vec4 params = c.Params();
     const bool edited = params != e.params || c.center != e.center;
@@ -306,7 +314,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     if (version != e.version) ResolveBody(e);  // it may have changed parents
     e.version = version;
     UpdatePose(e);
-    e.changed = true;
+    MarkChanged(e);
 }
 
 void PhysicsScene::Sync(bool force) {
@@ -593,9 +601,16 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     // Pairs of two colliders that have not moved since the last step still overlap.
     for (const auto& [key, p] : pairs_)
         if (quiet(*p.a) && quiet(*p.b)) nextPairs_.emplace(key, p);
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        ColliderEntry& e = *entries_[i];
-        if (quiet(e)) continue;
+    // Only colliders that moved, changed or ride a moving body look for new partners.
+    std::vector<ColliderEntry*> active;
+    for (ColliderEntry* e : changed_)
+        if (!e->removed) active.push_back(e);
+    for (auto& b : bodies_)
+        if (!b->body->isKinematic)
+            for (ColliderEntry* e : b->colliders)
+                if (!e->changed) active.push_back(e);
+    for (ColliderEntry* ep : active) {
+        ColliderEntry& e = *ep;
         Candidates(e, Physics::LayerCollisionMask(e.layer), e.leaf->volume);
         const std::vector<ColliderEntry*> candidates = scratch_;
         for (ColliderEntry* o : candidates) {
@@ -623,7 +638,8 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     }
     pairs_.swap(nextPairs_);
     nextPairs_.clear();
-    for (auto& e : entries_) e->changed = false;
+    for (ColliderEntry* e : changed_) e->changed = false;
+    changed_.clear();
     graveyard_.clear();
 }
 

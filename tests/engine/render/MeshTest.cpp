@@ -21,7 +21,7 @@ TEST(MeshTest, PrimitivesAreWellFormedSizedAndFaceOutwards) {
     const Primitive cases[] = {
         {"hex",
          [] { return Mesh::HexPrism(0.5f, 0.2f); },
-         {r * std::sqrt(3.0f) / 2, 0.1f, r},
+         {r, 0.1f, r * std::sqrt(3.0f) / 2},
          true},
         {"box",
          [] {
@@ -63,14 +63,16 @@ TEST(MeshTest, PrimitivesAreWellFormedSizedAndFaceOutwards) {
     }
 }
 
-TEST(MeshTest, HexPrismCornersPointAlongZAndFlatSidesFaceX) {
+// Tiles share the collider's local layout (corners on +-x); the grid's quarter turn about y puts
+// the corners along world z.
+TEST(MeshTest, HexPrismCornersPointAlongXAndFlatSidesFaceZ) {
     auto m = Mesh::HexPrism(1.0f, 1.0f);
-    bool cornerOnZ = false;
+    bool cornerOnX = false;
     for (const glm::vec3& p : m->positions)
-        if (std::abs(p.x) < 1e-5f && std::abs(p.z - 1.0f) < 1e-5f) cornerOnZ = true;
-    EXPECT_TRUE(cornerOnZ);
-    // The flat side is at the apothem in x.
-    EXPECT_NEAR(m->bounds().extents.x, std::sqrt(3.0f) / 2.0f, 1e-5f);
+        if (std::abs(p.z) < 1e-5f && std::abs(p.x - 1.0f) < 1e-5f) cornerOnX = true;
+    EXPECT_TRUE(cornerOnX);
+    // The flat side is at the apothem in z.
+    EXPECT_NEAR(m->bounds().extents.z, std::sqrt(3.0f) / 2.0f, 1e-5f);
 }
 
 TEST(MeshTest, ValidateNamesTheFault) {
