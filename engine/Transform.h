@@ -69,6 +69,9 @@ public:
 
     // Increases whenever the world placement of this object changed (for physics sync).
     uint64_t version() const { return version_; }
+    // Increases whenever any transform anywhere moved, so that physics queries can skip looking
+    // for moved colliders while nothing has moved.
+    static uint64_t changeCount() { return changeCount_; }
 
 private:
     friend class SceneObject;
@@ -86,6 +89,7 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
+    static inline uint64_t changeCount_ = 0;
 };
 
 // Rotation from Euler angles in degrees (z, then x, then y) and back.

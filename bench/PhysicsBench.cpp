@@ -1,0 +1,146 @@
+// Cost of the physics the race leans on: the level set-up's bridge stencil, the runners' ground
+// probes and one physics step of a full level.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/Layers.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HexPrismCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kApothem = 0.8660254f * 0.5f;
+
+SceneObject& AddBox(World& w, int layer, const glm::vec3& pos, const glm::vec3& size,
+                    bool trigger = false) {
+    SceneObject& o = w.CreateObject("box");
+    o.layer = layer;
+    o.transform().SetPosition(pos);
+    auto& c = o.AddComponent<BoxCollider>();
+    c.size = size;
+    c.isTrigger = trigger;
+    return o;
+}
+
+// `count` laid tiles on the hexagonal grid over the water, in rows along z.
+void AddTiles(World& w, int count) {
+    for (int i = 0; i < count; ++i) {
+        const int col = i % 40, row = i / 40;
+        SceneObject& o = w.CreateObject("tile");
+        o.layer = Layers::kHexagon;
+        o.transform().SetPosition(
+            {(static_cast<float>(col) + 0.5f * static_cast<float>(row & 1)) * 2 * kApothem - 17.0f,
+             0.1f, static_cast<float>(row) * 0.75f + 5.0f});
+        o.transform().SetEulerAngles({0, 90, 0});
+        auto& c = o.AddComponent<HexPrismCollider>();
+        c.radius = 0.5f;
+        c.height = 0.2f;
+    }
+}
+
+void AddIslands(World& w, int count) {
+    for (int i = 0; i < count; ++i)
+        AddBox(w, Layers::kPlatform, {static_cast<float>(i % 2) * 20.0f - 10.0f, -0.5f,
+                                      static_cast<float>(i) * 5.0f},
+               {8, 1, 4});
+}
+
+// The level set-up's scan: one 3-unit ray down from 1 above each cell of 100 x 140, "Bridge" only.
+void BM_BridgeStencil(benchmark::State& state) {
+    World w;
+    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddTiles(w, 2000);
+    AddIslands(w, 20);
+    for (int b = 0; b < 8; ++b)  // the pre-built bridges
+        AddBox(w, Layers::kBridge, {static_cast<float>(b % 3) * 8.0f - 8.0f, -0.01f,
+                                    static_cast<float>(b) * 12.0f + 3.0f},
+               {2, 0.2f, 8});
+    const uint32_t bridge = Layers::GetMask({"Bridge"});
+    Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, bridge);  // first sync
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (int x = -50; x < 50; ++x)
+            for (int y = 0; y < 140; ++y) {
+                const glm::vec3 c((static_cast<float>(x) + 0.5f * static_cast<float>(y & 1)) *
+                                      2 * kApothem,
+                                  0.0f, static_cast<float>(y) * 0.75f);
+                RaycastHit hit;
+                if (Physics::Raycast(c + glm::vec3(0, 1, 0), {0, -1, 0}, hit, 3.0f, bridge)) ++hits;
+            }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_BridgeStencil)->Unit(benchmark::kMillisecond);
+
+// Four runners' ground probes (all hits, triggers included) among 3,000 colliders.
+void BM_FourGroundProbes(benchmark::State& state) {
+    World w;
+    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddTiles(w, 2979);
+    AddIslands(w, 20);
+    const uint32_t mask = Layers::GetMask({"Plane", "Platform", "Bridge", "Hexagon"});
+    const glm::vec3 feet[4] = {{-3, 0.2f, 10}, {0, 0.2f, 20}, {4, 0.2f, 30}, {-10, 0.0f, 0}};
+    Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask);  // first sync
+    size_t hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const auto& f : feet)
+            hits += Physics::RaycastAll(f + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, mask,
+                                        QueryTriggerInteraction::Collide)
+                        .size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_FourGroundProbes)->Unit(benchmark::kMicrosecond);
+
+// One physics step of a level: 4 runner bodies walking over 3,000 static tiles, 30 trigger
+// volumes (spawners, the finish, bridge adjustments).
+void BM_PhysicsStep(benchmark::State& state) {
+    World w;
+    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddTiles(w, 3000);
+    for (int i = 0; i < 30; ++i)
+        AddBox(w, Layers::kDefault,
+               {static_cast<float>(i % 6) * 5.0f - 15.0f, 0.5f, static_cast<float>(i / 6) * 10.0f + 5.0f},
+               {2, 1, 2}, true);
+    std::vector<SceneObject*> runners;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& r = w.CreateObject("runner");
+        r.transform().SetPosition({static_cast<float>(i) * 3.0f - 5.0f, 0.2f, 5.0f});
+        auto& c = r.AddComponent<CapsuleCollider>();
+        c.radius = 0.3f;
+        c.height = 1.6f;
+        c.center = {0, 0.8f, 0};
+        r.AddComponent<Rigidbody>();
+        runners.push_back(&r);
+    }
+    const float dt = w.time().fixedDeltaTime;
+    w.StepFrames(30, dt);
+    float z = 0.0f;
+    for (auto _ : state) {
+        // The game walks the runners forward between steps.
+        z += 0.05f;
+        if (z > 40.0f) z = 0.0f;
+        for (size_t i = 0; i < runners.size(); ++i) {
+            glm::vec3 p = runners[i]->transform().position();
+            p.z = 5.0f + z;
+            runners[i]->transform().SetPosition(p);
+        }
+        w.Step(dt);
+    }
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Base of the 3D colliders. A collider takes part in the physics world of its scene object's world
+// while it is enabled on an active object: solid colliders stop rigid bodies and are hit by ray
+// casts, triggers report the colliders that overlap them (OnTriggerEnter / OnTriggerStay). The
+// object's layer decides which other layers it meets (Physics::IgnoreLayerCollision) and which ray
+// masks see it. A collider on a moving object follows its transform before every physics step and
+// before every query.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Component.h"
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+
+class Rigidbody;
+namespace detail {
+struct ColliderEntry;
+}
+
+enum class ColliderShape { Box, Sphere, Capsule, HexPrism };
+
+// A collider's shape in world units (authored dimensions times the object's scale).
+struct ShapeDesc {
+    ColliderShape kind = ColliderShape::Box;
+    glm::vec3 dims{0.0f};  // box: full size; sphere: radius; capsule: radius, total height; hex:
+                           // corner radius, height
+    int axis = 1;          // capsule axis: 0 x, 1 y, 2 z (local)
+    bool operator==(const ShapeDesc& o) const {
+        return kind == o.kind && dims == o.dims && axis == o.axis;
+    }
+    bool operator!=(const ShapeDesc& o) const { return !(*this == o); }
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};  // in the object's local space
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("isTrigger", &Collider::isTrigger);
+        t.Field("center", &Collider::center);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // World-space axis-aligned bounds of the collider as its transform stands now (also while the
+    // collider is switched off).
+    Bounds bounds() const;
+    // The enabled rigid body on this object or its nearest ancestor that has one, or nullptr.
+    Rigidbody* attachedRigidbody() const;
+
+    // The authored dimensions, compared by the physics world to notice edits.
+    virtual glm::vec4 Params() const = 0;
+    // The shape in world units for an object of world scale `scale`.
+    virtual ShapeDesc Shape(const glm::vec3& scale) const = 0;
+    // World placement of the shape: the object's pose moved to `center`.
+    glm::vec3 WorldCenter() const;
+    glm::quat WorldRotation() const;
+
+private:
+    friend class PhysicsScene;
+    detail::ColliderEntry* entry_ = nullptr;
+};
+
+// World-space bounds of a shape placed at `position` with `rotation`.
+Bounds ShapeBounds(const ShapeDesc& shape, const glm::vec3& position, const glm::quat& rotation);
+
+}  // namespace engine

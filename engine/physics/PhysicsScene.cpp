@@ -1,0 +1,676 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using detail::BodyEntry;
+using detail::ColliderEntry;
+
+namespace {
+
+std::unordered_map<const World*, std::unique_ptr<PhysicsScene>>& Scenes() {
+    static std::unordered_map<const World*, std::unique_ptr<PhysicsScene>> scenes;
+    return scenes;
+}
+
+btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+// Bullet rounds convex shapes by a margin. Boxes keep their size with the margin inside; for the
+// prism we shrink the hull by the margin ourselves so that the rounded shape keeps the tile's
+// size. Thin shapes get a thinner margin.
+float MarginFor(float smallestHalfExtent) {
+    return std::clamp(smallestHalfExtent * 0.25f, 1e-4f, 0.04f);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
+    constexpr float kMin = 1e-4f;  // degenerate shapes become very thin ones
+    switch (s.kind) {
+        case ColliderShape::Box: {
+            const glm::vec3 half = glm::max(s.dims * 0.5f, glm::vec3(kMin));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            box->setMargin(MarginFor(std::min({half.x, half.y, half.z})));
+            return box;
+        }
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.dims.x, kMin));
+        case ColliderShape::Capsule: {
+            const float r = std::max(s.dims.x, kMin);
+            const float cylinder = std::max(s.dims.y - 2.0f * r, 0.0f);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+        case ColliderShape::HexPrism: {
+            const float r = std::max(s.dims.x, kMin);
+            const float halfH = std::max(s.dims.y * 0.5f, kMin);
+            const float apothem = r * 0.8660254f;
+            const float m = MarginFor(std::min(apothem, halfH));
+            const float rIn = std::max(r - m / 0.8660254f, kMin);
+            const float hIn = std::max(halfH - m, 0.0f);
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (int k = 0; k < 6; ++k) {
+                const float a = glm::radians(60.0f * static_cast<float>(k));
+                const float x = rIn * std::cos(a), z = rIn * std::sin(a);
+                hull->addPoint(btVector3(x, hIn, z), false);
+                hull->addPoint(btVector3(x, -hIn, z), false);
+            }
+            hull->setMargin(m);
+            hull->recalcLocalAabb();
+            return hull;
+        }
+    }
+    return nullptr;
+}
+
+bool CollidesLayers(int a, int b) {
+    return (Physics::LayerCollisionMask(a) >> b) & 1u;
+}
+
+bool IsAncestor(const Transform* ancestor, const Transform* t) {
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+struct CollectLeaves : btDbvt::ICollide {
+    using btDbvt::ICollide::Process;
+    std::vector<ColliderEntry*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        out->push_back(static_cast<ColliderEntry*>(leaf->data));
+    }
+};
+
+struct SingleRayResult : btCollisionWorld::RayResultCallback {
+    btVector3 normal{0, 0, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : m_collisionObject->getWorldTransform().getBasis() *
+                                     r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct DeepestContact : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    float depth = 0.0f;
+    btVector3 normal{0, 0, 0};
+    bool found = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = cp.getDistance();
+        if (d < 0.0f && (!found || d < depth)) {
+            found = true;
+            depth = d;
+            // The normal lies on the second object and points toward the first.
+            normal = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+PhysicsScene::PhysicsScene(World& world)
+    : world_(world),
+      dispatcher_(&config_),
+      collisionWorld_(&dispatcher_, &broadphase_, &config_) {
+    hook_ = world_.AddPhaseHook(FramePhase::PhysicsStep, [this](float dt) { Step(dt); });
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& e : entries_) {
+        if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
+        e->collider->entry_ = nullptr;
+    }
+    for (auto& b : bodies_) b->body->entry_ = nullptr;
+}
+
+PhysicsScene* PhysicsScene::Find(const World& world) {
+    auto it = Scenes().find(&world);
+    return it == Scenes().end() ? nullptr : it->second.get();
+}
+
+PhysicsScene& PhysicsScene::Get(World& world) {
+    auto& slot = Scenes()[&world];
+    if (!slot) slot = std::make_unique<PhysicsScene>(world);
+    return *slot;
+}
+
+void PhysicsScene::DropIfEmpty() {
+    if (inStep_ || !entries_.empty() || !bodies_.empty()) return;
+    world_.RemovePhaseHook(hook_);
+    Scenes().erase(&world_);  // deletes this scene; nothing may follow
+}
+
+// --- Registration ---------------------------------------------------------------------------
+
+void PhysicsScene::Add(Collider& c) {
+    if (c.entry_) return;
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &c;
+    e->object = &c.gameObject();
+    e->transform = &c.transform();
+    e->id = nextId_++;
+    e->index = entries_.size();
+    e->layer = std::clamp(e->object->layer, 0, 31);
+    e->params = c.Params();
+    e->center = c.center;
+    e->trigger = c.isTrigger;
+    e->version = e->transform->version();
+    e->co.setUserPointer(e.get());
+    RebuildShape(*e);
+    UpdatePose(*e);
+    c.entry_ = e.get();
+    ResolveBody(*e);
+    entries_.push_back(std::move(e));
+    dirty_ = true;
+}
+
+void PhysicsScene::Remove(Collider& c) {
+    ColliderEntry* e = c.entry_;
+    if (!e) return;
+    if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
+    e->leaf = nullptr;
+    SetBody(*e, nullptr);
+    e->removed = true;
+    c.entry_ = nullptr;
+    const size_t i = e->index;
+    std::unique_ptr<ColliderEntry> owned = std::move(entries_[i]);
+    if (i + 1 != entries_.size()) {
+        entries_[i] = std::move(entries_.back());
+        entries_[i]->index = i;
+    }
+    entries_.pop_back();
+    // Trigger pairs of the last step may still point at the entry until the next pass.
+    if (pairs_.empty())
+        owned.reset();
+    else
+        graveyard_.push_back(std::move(owned));
+    dirty_ = true;
+    DropIfEmpty();
+}
+
+void PhysicsScene::Add(Rigidbody& b) {
+    if (b.entry_) return;
+    auto e = std::make_unique<BodyEntry>();
+    e->body = &b;
+    e->transform = &b.transform();
+    e->index = bodies_.size();
+    b.entry_ = e.get();
+    bodies_.push_back(std::move(e));
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>())
+        if (c->entry_) ResolveBody(*c->entry_);
+}
+
+void PhysicsScene::Remove(Rigidbody& b) {
+    BodyEntry* e = b.entry_;
+    if (!e) return;
+    b.entry_ = nullptr;
+    const std::vector<ColliderEntry*> colliders = e->colliders;
+    for (ColliderEntry* c : colliders) SetBody(*c, nullptr);
+    const size_t i = e->index;
+    std::unique_ptr<BodyEntry> owned = std::move(bodies_[i]);
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = std::move(bodies_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();
+    owned.reset();
+    for (ColliderEntry* c : colliders) ResolveBody(*c);  // a body further up may take them
+    DropIfEmpty();
+}
+
+void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
+    if (e.body == body) return;
+    if (e.body) {
+        auto& v = e.body->colliders;
+        v.erase(std::remove(v.begin(), v.end(), &e), v.end());
+    }
+    e.body = body;
+    if (body) body->colliders.push_back(&e);
+    e.changed = true;
+}
+
+void PhysicsScene::ResolveBody(ColliderEntry& e) {
+    BodyEntry* found = nullptr;
+    for (Transform* t = e.transform; t && !found; t = t->parent())
+        for (Rigidbody* b : t->gameObject().GetComponents<Rigidbody>())
+            if (b->entry_) {
+                found = b->entry_;
+                break;
+            }
+    SetBody(e, found);
+}
+
+// --- Keeping Bullet in step with the scene ----------------------------------------------------
+
+void PhysicsScene::RebuildShape(ColliderEntry& e) {
+    e.shape = e.collider->Shape(e.transform->lossyScale());
+    e.btShape = MakeShape(e.shape);
+    e.co.setCollisionShape(e.btShape.get());
+}
+
+void PhysicsScene::UpdatePose(ColliderEntry& e) {
+    const glm::vec3 p = e.collider->WorldCenter();
+    const glm::quat q = e.collider->WorldRotation();
+    const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
+    e.co.setWorldTransform(pose);
+    btVector3 lo, hi;
+    e.btShape->getAabb(pose, lo, hi);
+    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    if (e.leaf)
+        trees_[static_cast<size_t>(e.layer)].update(e.leaf, volume);
+    else
+        e.leaf = trees_[static_cast<size_t>(e.layer)].insert(volume, &e);
+}
+
+void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
+    Collider& c = *e.collider;
+    const uint64_t version = e.transform->version();
+    const int layer = std::clamp(e.object->layer, 0, 31);
+    if (layer != e.layer) {
+        trees_[static_cast<size_t>(e.layer)].remove(e.leaf);
+        e.leaf = nullptr;
+        e.layer = layer;
+        force = true;
+    }
+    if (c.isTrigger != e.trigger) {
+        e.trigger = c.isTrigger;
+        e.changed = true;
+    }
+    const glm::vec4 params = c.Params();
+    const bool edited = params != e.params || c.center != e.center;
+    if (!force && !edited && version == e.version) return;
+    if (edited || version != e.version) {
+        const ShapeDesc shape = c.Shape(e.transform->lossyScale());
+        if (shape != e.shape) RebuildShape(e);
+        e.params = params;
+        e.center = c.center;
+    }
+    if (version != e.version) ResolveBody(e);  // it may have changed parents
+    e.version = version;
+    UpdatePose(e);
+    e.changed = true;
+}
+
+void PhysicsScene::Sync(bool force) {
+    const uint64_t changes = Transform::changeCount();
+    if (!force && !dirty_ && changes == syncedChangeCount_) return;
+    for (auto& e : entries_) SyncEntry(*e, false);
+    syncedChangeCount_ = changes;
+    dirty_ = false;
+}
+
+// --- Ray casts ----------------------------------------------------------------------------------
+
+bool PhysicsScene::ClipRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, Segment& seg) const {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return false;
+    seg.dir = direction / len;
+    // Clip the ray to the bounds of the layers it looks at, so that an unlimited ray becomes a
+    // finite segment and Bullet's casts keep their precision.
+    bool any = false;
+    btVector3 lo, hi;
+    for (int l = 0; l < 32; ++l) {
+        const btDbvtNode* root = trees_[static_cast<size_t>(l)].m_root;
+        if (!((layerMask >> l) & 1u) || !root) continue;
+        if (!any) {
+            lo = root->volume.Mins();
+            hi = root->volume.Maxs();
+            any = true;
+        } else {
+            lo.setMin(root->volume.Mins());
+            hi.setMax(root->volume.Maxs());
+        }
+    }
+    if (!any) return false;
+    float t0 = 0.0f, t1 = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        const float o = origin[i], d = seg.dir[i];
+        const float a = lo[i] - 0.01f, b = hi[i] + 0.01f;
+        if (std::fabs(d) < 1e-12f) {
+            if (o < a || o > b) return false;
+            continue;
+        }
+        float ta = (a - o) / d, tb = (b - o) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    seg.t0 = t0;
+    seg.t1 = t1;
+    seg.from = ToBt(origin + seg.dir * t0);
+    seg.to = ToBt(origin + seg.dir * t1);
+    if (t1 - t0 < 1e-6f) seg.to = seg.from + ToBt(seg.dir * 1e-6f);
+    return true;
+}
+
+bool PhysicsScene::RayTestEntry(const Segment& seg, ColliderEntry& e, float& fraction,
+                                btVector3& normal) const {
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(seg.from);
+    to.setOrigin(seg.to);
+    SingleRayResult cb;
+    cb.m_closestHitFraction = fraction;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btCollisionWorld::rayTestSingle(from, to, &e.co, e.btShape.get(), e.co.getWorldTransform(),
+                                    cb);
+    if (!cb.hasHit()) return false;
+    fraction = cb.m_closestHitFraction;
+    normal = cb.normal;
+    return true;
+}
+
+RaycastHit PhysicsScene::MakeHit(const Segment& seg, ColliderEntry& e, float fraction,
+                                 const btVector3& normal) const {
+    RaycastHit hit;
+    hit.distance = seg.t0 + (seg.t1 - seg.t0) * fraction;
+    hit.point = ToGlm(seg.from.lerp(seg.to, fraction));
+    const glm::vec3 n = ToGlm(normal);
+    const float nl = glm::length(n);
+    hit.normal = nl > 0.0f ? n / nl : glm::vec3(0.0f);
+    hit.collider = e.collider;
+    hit.gameObject = e.object;
+    return hit;
+}
+
+bool PhysicsScene::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, bool hitTriggers) {
+    Sync(false);
+    Segment seg;
+    if (!ClipRay(origin, direction, maxDistance, layerMask, seg)) return false;
+    scratch_.clear();
+    CollectLeaves collect;
+    collect.out = &scratch_;
+    for (int l = 0; l < 32; ++l)
+        if ((layerMask >> l) & 1u)
+            btDbvt::rayTest(trees_[static_cast<size_t>(l)].m_root, seg.from, seg.to, collect);
+    ColliderEntry* best = nullptr;
+    float bestFraction = 1.0f;
+    btVector3 bestNormal;
+    for (ColliderEntry* e : scratch_) {
+        if (e->trigger && !hitTriggers) continue;
+        float f = bestFraction;
+        btVector3 n;
+        // Equal fractions keep the earlier collider, whatever order the trees return them in.
+        if (RayTestEntry(seg, *e, f, n) &&
+            (!best || f < bestFraction || (f == bestFraction && e->id < best->id))) {
+            best = e;
+            bestFraction = f;
+            bestNormal = n;
+        }
+    }
+    if (!best) return false;
+    hit = MakeHit(seg, *best, bestFraction, bestNormal);
+    return true;
+}
+
+void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, uint32_t layerMask, bool hitTriggers,
+                              std::vector<RaycastHit>& out) {
+    out.clear();
+    Sync(false);
+    Segment seg;
+    if (!ClipRay(origin, direction, maxDistance, layerMask, seg)) return;
+    scratch_.clear();
+    CollectLeaves collect;
+    collect.out = &scratch_;
+    for (int l = 0; l < 32; ++l)
+        if ((layerMask >> l) & 1u)
+            btDbvt::rayTest(trees_[static_cast<size_t>(l)].m_root, seg.from, seg.to, collect);
+    std::sort(scratch_.begin(), scratch_.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    for (ColliderEntry* e : scratch_) {
+        if (e->trigger && !hitTriggers) continue;
+        float f = 1.0f;
+        btVector3 n;
+        if (RayTestEntry(seg, *e, f, n)) out.push_back(MakeHit(seg, *e, f, n));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+}
+
+void PhysicsScene::RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, uint32_t layerMask,
+                                           bool hitTriggers, std::vector<RaycastHit>& out) {
+    out.clear();
+    Sync(false);
+    Segment seg;
+    if (!ClipRay(origin, direction, maxDistance, layerMask, seg)) return;
+    std::vector<ColliderEntry*> all;
+    for (auto& e : entries_) all.push_back(e.get());
+    std::sort(all.begin(), all.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    for (ColliderEntry* e : all) {
+        if (!((layerMask >> e->layer) & 1u) || (e->trigger && !hitTriggers)) continue;
+        float f = 1.0f;
+        btVector3 n;
+        if (RayTestEntry(seg, *e, f, n)) out.push_back(MakeHit(seg, *e, f, n));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+}
+
+// --- The step -----------------------------------------------------------------------------------
+
+void PhysicsScene::Candidates(const ColliderEntry& e, uint32_t layers, const btDbvtVolume& volume) {
+    scratch_.clear();
+    CollectLeaves collect;
+    collect.out = &scratch_;
+    for (int l = 0; l < 32; ++l) {
+        const btDbvt& tree = trees_[static_cast<size_t>(l)];
+        if (((layers >> l) & 1u) && tree.m_root) tree.collideTV(tree.m_root, volume, collect);
+    }
+    scratch_.erase(std::remove(scratch_.begin(), scratch_.end(), &e), scratch_.end());
+}
+
+bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
+                               btVector3& normal) {
+    DeepestContact cb;
+    cb.self = &a.co;
+    collisionWorld_.contactPairTest(&a.co, &b.co, cb);
+    if (!cb.found) return false;
+    depth = cb.depth;
+    normal = cb.normal;
+    return true;
+}
+
+void PhysicsScene::MoveBodies(float dt) {
+    constexpr int kPasses = 4;
+    constexpr float kSlop = 1e-4f;  // penetration left alone, world units
+    constexpr float kFriction = 0.6f;
+    for (size_t bi = 0; bi < bodies_.size(); ++bi) {
+        BodyEntry& be = *bodies_[bi];
+        Rigidbody& body = *be.body;
+        if (body.isKinematic) {
+            body.pendingAcceleration_ = body.pendingVelocityChange_ = glm::vec3(0.0f);
+            continue;
+        }
+        glm::vec3 v = body.velocity_ + body.pendingVelocityChange_;
+        v += (body.pendingAcceleration_ + (body.useGravity ? Physics::gravity : glm::vec3(0.0f))) *
+             dt;
+        body.pendingAcceleration_ = body.pendingVelocityChange_ = glm::vec3(0.0f);
+        if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
+        Transform& t = *be.transform;
+        if (v != glm::vec3(0.0f)) t.SetPosition(t.position() + v * dt);
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (ColliderEntry* c : be.colliders) {
+                c->version = c->transform->version();
+                UpdatePose(*c);
+            }
+            // The deepest contact of this pass is resolved first; the others are measured again.
+            float deepest = -kSlop;
+            btVector3 push(0, 0, 0);
+            BodyEntry* other = nullptr;
+            for (ColliderEntry* c : be.colliders) {
+                if (c->trigger) continue;
+                Candidates(*c, Physics::LayerCollisionMask(c->layer), c->leaf->volume);
+                const std::vector<ColliderEntry*> candidates = scratch_;
+                for (ColliderEntry* o : candidates) {
+                    if (o->trigger || o->body == &be) continue;
+                    float d;
+                    btVector3 n;
+                    if (Penetration(*c, *o, d, n) && d < deepest) {
+                        deepest = d;
+                        push = n * -d;
+                        other = o->body && !o->body->body->isKinematic ? o->body : nullptr;
+                    }
+                }
+            }
+            if (deepest >= -kSlop) break;
+            float share = 1.0f;
+            if (other) {
+                const float m0 = std::max(body.mass, 1e-6f), m1 = std::max(other->body->mass, 1e-6f);
+                share = m1 / (m0 + m1);
+                Transform& ot = *other->transform;
+                ot.SetPosition(ot.position() - ToGlm(push) * (1.0f - share));
+                for (ColliderEntry* c : other->colliders) {
+                    c->version = c->transform->version();
+                    UpdatePose(*c);
+                }
+            }
+            t.SetPosition(t.position() + ToGlm(push) * share);
+            const glm::vec3 n = glm::normalize(ToGlm(push));
+            const float into = glm::dot(v, n);
+            if (into < 0.0f) {
+                v -= into * n;
+                // Friction: the contact also takes up to kFriction times that much of the
+                // sliding speed, so a runner landing between two tiles does not skate away.
+                const glm::vec3 slide = v - glm::dot(v, n) * n;
+                const float speed = glm::length(slide);
+                if (speed > 0.0f) v -= slide * (std::min(speed, -into * kFriction) / speed);
+            }
+        }
+        for (ColliderEntry* c : be.colliders) {
+            c->version = c->transform->version();
+            UpdatePose(*c);
+        }
+        body.velocity_ = v;
+    }
+}
+
+bool PhysicsScene::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntry& b) const {
+    if (!a.trigger && !b.trigger) return false;
+    // Two trigger volumes only meet when one of them moves with a body.
+    if (a.trigger && b.trigger && !a.body && !b.body) return false;
+    if (a.object == b.object || (a.body && a.body == b.body)) return false;
+    // Parts of one static thing (an island and the volume on its child) do not report each
+    // other.
+    if (!a.body && !b.body && (IsAncestor(a.transform, b.transform) ||
+                               IsAncestor(b.transform, a.transform)))
+        return false;
+    return CollidesLayers(a.layer, b.layer);
+}
+
+void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
+                                    std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays) {
+    auto quiet = [](const ColliderEntry& e) {
+        return !e.removed && !e.changed && !(e.body && !e.body->body->isKinematic);
+    };
+    nextPairs_.clear();
+    // Pairs of two colliders that have not moved since the last step still overlap.
+    for (const auto& [key, p] : pairs_)
+        if (quiet(*p.a) && quiet(*p.b)) nextPairs_.emplace(key, p);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        ColliderEntry& e = *entries_[i];
+        if (quiet(e)) continue;
+        Candidates(e, Physics::LayerCollisionMask(e.layer), e.leaf->volume);
+        const std::vector<ColliderEntry*> candidates = scratch_;
+        for (ColliderEntry* o : candidates) {
+            if (!quiet(*o) && o->id < e.id) continue;  // found from the other side
+            if (!TriggerPairAllowed(e, *o)) continue;
+            float d;
+            btVector3 n;
+            if (!Penetration(e, *o, d, n)) continue;
+            const uint64_t key = PairKey(e.id, o->id);
+            nextPairs_.emplace(key, e.id < o->id ? Pair{&e, o} : Pair{o, &e});
+        }
+    }
+    // Hooks go out in a fixed order: by the pair's colliders, oldest first.
+    std::vector<uint64_t> keys;
+    keys.reserve(nextPairs_.size());
+    for (const auto& kv : nextPairs_) keys.push_back(kv.first);
+    std::sort(keys.begin(), keys.end());
+    for (uint64_t key : keys) {
+        const Pair& p = nextPairs_.at(key);
+        auto entry = std::make_pair(Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider));
+        if (pairs_.count(key))
+            stays.push_back(entry);
+        else
+            enters.push_back(entry);
+    }
+    pairs_.swap(nextPairs_);
+    nextPairs_.clear();
+    for (auto& e : entries_) e->changed = false;
+    graveyard_.clear();
+}
+
+void PhysicsScene::SendTrigger(SceneObject& target, Collider& other, bool enter) {
+    const Hook hook = enter ? kHookTriggerEnter : kHookTriggerStay;
+    const auto& comps = target.components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->HasHook(hook) || !c->isActiveAndEnabled()) continue;
+        if (enter)
+            c->OnTriggerEnter(other);
+        else
+            c->OnTriggerStay(other);
+        if (!other.entry_) return;  // the other collider left the world meanwhile
+    }
+}
+
+void PhysicsScene::Deliver(const std::pair<Ref<Collider>, Ref<Collider>>& pair, bool enter) {
+    // Both sides hear of the pair: the components on each collider's object and, when the
+    // collider sits below its rigid body, those on the body's object too.
+    for (int side = 0; side < 2; ++side) {
+        Collider* self = (side == 0 ? pair.first : pair.second).Get();
+        Collider* other = (side == 0 ? pair.second : pair.first).Get();
+        if (!self || !other || !self->entry_ || !other->entry_) return;
+        Ref<SceneObject> bodyObject;
+        if (self->entry_->body && &self->entry_->body->body->gameObject() != &self->gameObject())
+            bodyObject = &self->entry_->body->body->gameObject();
+        SendTrigger(self->gameObject(), *other, enter);
+        if (SceneObject* b = bodyObject.Get(); b && self->entry_ && other->entry_)
+            SendTrigger(*b, *other, enter);
+    }
+}
+
+void PhysicsScene::Step(float dt) {
+    inStep_ = true;
+    Sync(true);
+    MoveBodies(dt);
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters, stays;
+    FindTriggerPairs(enters, stays);
+    syncedChangeCount_ = Transform::changeCount();
+    // Game code runs from here on: it may move, switch off or destroy anything.
+    for (const auto& p : enters) Deliver(p, true);
+    for (const auto& p : stays) Deliver(p, false);
+    inStep_ = false;
+    DropIfEmpty();
+}
+
+}  // namespace engine

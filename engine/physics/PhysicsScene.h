@@ -1,0 +1,149 @@
+#pragma once
+// The 3D physics of one World: a Bullet collision object per enabled collider, one AABB tree per
+// layer (so that a ray cast against one layer never looks at colliders of the others), the rigid
+// bodies, and the trigger pairs found by the last step. Made when the first collider or body of a
+// world is enabled, dropped when the last one leaves; stepped from the world's physics step.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <glm/glm.hpp>
+
+#include "engine/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class World;
+class Rigidbody;
+class SceneObject;
+class Transform;
+
+namespace detail {
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    Transform* transform = nullptr;
+    uint32_t id = 0;        // unique within the scene, never reused; orders pairs
+    size_t index = 0;       // place in PhysicsScene::entries_
+    uint64_t version = 0;   // transform version the Bullet pose was taken from
+    int layer = 0;          // layer of the tree holding the leaf
+    glm::vec4 params{0.0f};
+    glm::vec3 center{0.0f};
+    ShapeDesc shape;
+    bool trigger = false;
+    std::unique_ptr<btCollisionShape> btShape;
+    btCollisionObject co;
+    btDbvtNode* leaf = nullptr;
+    BodyEntry* body = nullptr;
+    bool removed = false;
+    bool changed = true;  // new, moved or edited since the last trigger pass
+};
+
+struct BodyEntry {
+    Rigidbody* body = nullptr;
+    Transform* transform = nullptr;
+    size_t index = 0;
+    std::vector<ColliderEntry*> colliders;
+};
+
+}  // namespace detail
+
+class PhysicsScene {
+public:
+    explicit PhysicsScene(World& world);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // The scene of `world`, or nullptr while it has no collider or body.
+    static PhysicsScene* Find(const World& world);
+    static PhysicsScene& Get(World& world);
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& b);
+    void Remove(Rigidbody& b);
+
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                 float maxDistance, uint32_t layerMask, bool hitTriggers);
+    void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                    uint32_t layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
+    // RaycastAll without the trees: every collider is tested. Checks that the trees find
+    // exactly what Bullet's narrow phase finds.
+    void RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
+                                 float maxDistance, uint32_t layerMask, bool hitTriggers,
+                                 std::vector<RaycastHit>& out);
+
+    // One physics step of `dt` seconds: bodies move and are pushed out of solid colliders, then
+    // the trigger pairs are found and their enter / stay hooks delivered.
+    void Step(float dt);
+    // Brings moved, edited or re-layered colliders up to date. Without `force` it does nothing
+    // while no transform has moved and no collider came or went since the last sync.
+    void Sync(bool force);
+
+    size_t ColliderCount() const { return entries_.size(); }
+    size_t TriggerPairCount() const { return pairs_.size(); }
+
+private:
+    struct Pair {
+        detail::ColliderEntry* a;  // the lower id
+        detail::ColliderEntry* b;
+    };
+    struct Segment {
+        btVector3 from, to;
+        float t0, t1;  // distances along the ray of `from` and `to`
+        glm::vec3 dir;
+    };
+
+    void SyncEntry(detail::ColliderEntry& e, bool force);
+    void UpdatePose(detail::ColliderEntry& e);
+    void RebuildShape(detail::ColliderEntry& e);
+    void ResolveBody(detail::ColliderEntry& e);
+    void SetBody(detail::ColliderEntry& e, detail::BodyEntry* body);
+    bool ClipRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 uint32_t layerMask, Segment& seg) const;
+    bool RayTestEntry(const Segment& seg, detail::ColliderEntry& e, float& fraction,
+                      btVector3& normal) const;
+    RaycastHit MakeHit(const Segment& seg, detail::ColliderEntry& e, float fraction,
+                       const btVector3& normal) const;
+    void Candidates(const detail::ColliderEntry& e, uint32_t layers, const btDbvtVolume& volume);
+    // Deepest penetration of a into b (negative distance), with the normal pointing from b
+    // toward a. False when they do not overlap.
+    bool Penetration(detail::ColliderEntry& a, detail::ColliderEntry& b, float& depth,
+                     btVector3& normal);
+    void MoveBodies(float dt);
+    void FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
+                          std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays);
+    bool TriggerPairAllowed(const detail::ColliderEntry& a, const detail::ColliderEntry& b) const;
+    static void SendTrigger(SceneObject& target, Collider& other, bool enter);
+    void Deliver(const std::pair<Ref<Collider>, Ref<Collider>>& pair, bool enter);
+    void DropIfEmpty();
+
+    World& world_;
+    int hook_ = 0;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;  // unused by our queries; the collision world needs one
+    btCollisionWorld collisionWorld_;
+    std::array<btDbvt, 32> trees_;
+    std::vector<std::unique_ptr<detail::ColliderEntry>> entries_;
+    std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;  // freed after the next pass
+    std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;
+    std::unordered_map<uint64_t, Pair> pairs_, nextPairs_;
+    std::vector<detail::ColliderEntry*> scratch_;
+    uint32_t nextId_ = 1;
+    uint64_t syncedChangeCount_ = ~0ull;
+    bool dirty_ = true;
+    bool inStep_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+// Ray casts: layer masks, triggers, the shapes' surfaces, and the per-layer trees against a
+// test of every collider.
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/Layers.h"
+#include "engine/Random.h"
+#include "engine/physics/PhysicsScene.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+using namespace engine;
+using physics_test::Box;
+using physics_test::Hex;
+
+namespace {
+
+const uint32_t kGroundMask = Layers::GetMask({"Plane", "Platform", "Bridge", "Hexagon"});
+
+TEST(RaycastTest, GroundProbeCollectsAllFourGameLayersWithTriggers) {
+    World w;
+    // Stacked under x = z = 0, runner's feet at y = 0.3.
+    Box(w, "water", Layers::kPlane, {0, -0.05f, 0}, {50, 0.1f, 50});
+    Box(w, "bridge", Layers::kBridge, {0, 0.0f, 0}, {2, 0.02f, 6});
+    Hex(w, "tile", Layers::kHexagon, {0, 0.1f, 0}, 0.5f, 0.2f, /*trigger*/ true);
+    Box(w, "island", Layers::kPlatform, {0, -0.5f, 0}, {4, 1.4f, 4});
+    Box(w, "runner", Layers::kDefault, {0, 1.0f, 0}, {0.5f, 2, 0.5f});     // not in the mask
+    Box(w, "deep", Layers::kPlatform, {0, -3.0f, 0}, {4, 0.2f, 4});        // beyond 2 units
+    const glm::vec3 feet(0, 0.3f, 0);
+
+    auto hits = Physics::RaycastAll(feet + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, kGroundMask,
+                                    QueryTriggerInteraction::Collide);
+    ASSERT_EQ(hits.size(), 4u);
+    std::vector<std::string> names;
+    for (const auto& h : hits) names.push_back(h.gameObject->name);
+    // Nearest first: the tile's top (0.2), the island's top (0.2 + ...), bridge, water.
+    EXPECT_EQ(names[0], "tile");
+    EXPECT_NEAR(hits[0].distance, 1.3f - 0.2f, 2e-3f);
+    EXPECT_NEAR(hits[0].point.y, 0.2f, 2e-3f);
+    EXPECT_NEAR(hits[0].normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(names[1], "island");
+    EXPECT_NEAR(hits[1].point.y, 0.2f, 2e-3f);
+    EXPECT_EQ(names[2], "bridge");
+    EXPECT_NEAR(hits[2].point.y, 0.01f, 2e-3f);
+    EXPECT_EQ(names[3], "water");
+    EXPECT_NEAR(hits[3].point.y, 0.0f, 2e-3f);
+    for (const auto& h : hits) EXPECT_EQ(&h.collider->gameObject(), h.gameObject);
+
+    auto solid = Physics::RaycastAll(feet + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, kGroundMask,
+                                     QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(solid.size(), 3u);
+    EXPECT_EQ(solid[0].gameObject->name, "island");
+
+    // The global setting decides for UseGlobal.
+    Physics::queriesHitTriggers = false;
+    EXPECT_EQ(Physics::RaycastAll(feet + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, kGroundMask).size(),
+              3u);
+    Physics::queriesHitTriggers = true;
+    EXPECT_EQ(Physics::RaycastAll(feet + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, kGroundMask).size(),
+              4u);
+}
+
+TEST(RaycastTest, BridgeStencilRaySeesOnlyTheBridgeLayer) {
+    World w;
+    Box(w, "island", Layers::kPlatform, {0, 0.5f, 0}, {10, 0.2f, 10});
+    Box(w, "tile", Layers::kHexagon, {0, 0.3f, 0}, {1, 0.2f, 1});
+    Box(w, "bridge", Layers::kBridge, {0, -0.5f, 0}, {2, 0.2f, 8});
+    Box(w, "lowBridge", Layers::kBridge, {5, -2.5f, 0}, {2, 0.2f, 8});
+    const uint32_t bridge = Layers::GetMask({"Bridge"});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f, bridge));
+    EXPECT_EQ(hit.gameObject->name, "bridge");
+    EXPECT_NEAR(hit.point.y, -0.4f, 2e-3f);
+    EXPECT_NEAR(hit.distance, 1.4f, 2e-3f);
+    // The same ray on every layer stops at the island.
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f));
+    EXPECT_EQ(hit.gameObject->name, "island");
+    // A bridge lying more than 2 units below the grid plane is out of reach (top at -2.4).
+    EXPECT_FALSE(Physics::Raycast({5, 1, 0}, {0, -1, 0}, hit, 3.0f, bridge));
+    // Beside the bridge: nothing.
+    EXPECT_FALSE(Physics::Raycast({3, 1, 0}, {0, -1, 0}, hit, 3.0f, bridge));
+    // The mask bit of "Bridge" alone, taken by name.
+    EXPECT_EQ(bridge, 1u << Layers::NameToLayer("Bridge"));
+}
+
+struct SurfaceCase {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    bool hits;
+    float distance;
+};
+
+TEST(RaycastTest, RaysMeetEachShapeAtItsSurface) {
+    World w;
+    Box(w, "box", 0, {0, 0, 0}, {2, 1, 4});
+    auto& s = w.CreateObject("sphere");
+    s.transform().SetPosition({10, 0, 0});
+    s.AddComponent<SphereCollider>().radius = 1.5f;
+    auto& c = w.CreateObject("capsule");
+    c.transform().SetPosition({20, 0, 0});
+    auto& cap = c.AddComponent<CapsuleCollider>();
+    cap.radius = 0.5f;
+    cap.height = 3.0f;
+    cap.direction = 2;  // along z
+    // Corners at local +-x; the grid turns tiles 90 degrees so that corners point along z.
+    Hex(w, "hex", 0, {30, 0, 0}, 1.0f, 0.4f);
+    const float apothem = std::sqrt(3.0f) / 2.0f;
+    const SurfaceCase cases[] = {
+        {"box top", {0, 5, 1.9f}, {0, -1, 0}, true, 4.5f},
+        {"box side", {-5, 0, 0}, {1, 0, 0}, true, 4.0f},
+        {"box missed", {0, 5, 2.1f}, {0, -1, 0}, false, 0},
+        {"sphere", {10, 0, -5}, {0, 0, 1}, true, 3.5f},
+        {"capsule cap end", {20, 0, 5}, {0, 0, -1}, true, 3.5f},
+        {"capsule side", {20, 5, 0}, {0, -1, 0}, true, 4.5f},
+        {"hex top", {30, 5, 0}, {0, -1, 0}, true, 4.8f},
+        {"hex corner", {30 + 0.93f, 5, 0}, {0, -1, 0}, true, 4.8f},
+        {"hex flat side inside", {30, 5, apothem - 0.03f}, {0, -1, 0}, true, 4.8f},
+        {"hex flat side outside", {30, 5, apothem + 0.03f}, {0, -1, 0}, false, 0},
+        {"hex side", {30, 0, -5}, {0, 0, 1}, true, 5.0f - apothem},
+        {"too short", {0, 5, 0}, {0, -1, 0}, false, 0},
+        {"zero direction", {0, 5, 0}, {0, 0, 0}, false, 0},
+    };
+    for (const auto& k : cases) {
+        RaycastHit hit;
+        const float maxDistance = std::string(k.name) == "too short" ? 4.0f : 100.0f;
+        const bool got = Physics::Raycast(k.origin, k.direction, hit, maxDistance);
+        EXPECT_EQ(got, k.hits) << k.name;
+        if (got && k.hits) {
+            EXPECT_NEAR(hit.distance, k.distance, 3e-3f) << k.name;
+        }
+    }
+}
+
+TEST(RaycastTest, SwitchedOffInactiveAndMovedCollidersAreSeenAsTheyAreNow) {
+    World w;
+    SceneObject& tile = Box(w, "tile", Layers::kHexagon, {0, 0, 0}, {1, 0.2f, 1});
+    const uint32_t mask = Layers::GetMask({"Hexagon"});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask));
+
+    tile.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask));
+    tile.GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask));
+
+    tile.SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask));
+    tile.SetActive(true);
+
+    // A sinking tile is found where it is now, without waiting for a physics step.
+    tile.transform().SetPosition({0, -2.5f, 0});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f, mask));
+    tile.transform().SetPosition({0, -1.5f, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f, mask));
+    EXPECT_NEAR(hit.point.y, -1.4f, 2e-3f);
+
+    // Changing the object's layer moves it out of the mask; edits of the size are seen too.
+    tile.layer = Layers::kBridge;
+    tile.transform().SetPosition({0, -1.0f, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask));
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, Layers::GetMask({"Bridge"})));
+    tile.GetComponent<BoxCollider>()->size = {1, 2, 1};
+    w.Step(1.0f / 60.0f);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f, Layers::GetMask({"Bridge"})));
+    EXPECT_NEAR(hit.point.y, 0.0f, 2e-3f);
+}
+
+TEST(RaycastTest, NoCollidersNoWorldNoHits) {
+    World w;
+    EXPECT_EQ(PhysicsScene::Find(w), nullptr);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 10.0f));
+    EXPECT_TRUE(Physics::RaycastAll({0, 1, 0}, {0, -1, 0}, 10.0f).empty());
+    SceneObject& o = Box(w, "o", 0, {0, 0, 0}, {1, 1, 1});
+    EXPECT_NE(PhysicsScene::Find(w), nullptr);
+    w.DestroyImmediate(o);
+    EXPECT_EQ(PhysicsScene::Find(w), nullptr);
+    w.Step(1.0f / 60.0f);
+}
+
+TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
+    World w;
+    Random::Seed(7);
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 400; ++i) {
+        SceneObject& o = w.CreateObject(std::to_string(i));
+        o.layer = Random::Range(8, 12);
+        o.transform().SetPosition(
+            {Random::Range(-20.0f, 20.0f), Random::Range(-2.0f, 2.0f), Random::Range(-20.0f, 20.0f)});
+        o.transform().SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
+        switch (i % 4) {
+            case 0: o.AddComponent<BoxCollider>().size = {1.5f, 0.3f, 2.0f}; break;
+            case 1: o.AddComponent<SphereCollider>().radius = 0.7f; break;
+            case 2: o.AddComponent<CapsuleCollider>().radius = 0.3f; break;
+            default: o.AddComponent<HexPrismCollider>().radius = 0.8f; break;
+        }
+        if (i % 7 == 0) o.GetComponent<Collider>()->isTrigger = true;
+        objects.push_back(&o);
+    }
+    PhysicsScene& scene = *PhysicsScene::Find(w);
+    auto compare = [&](int round) {
+        std::vector<RaycastHit> a, b;
+        for (int r = 0; r < 300; ++r) {
+            const glm::vec3 origin(Random::Range(-22.0f, 22.0f), 3.0f, Random::Range(-22.0f, 22.0f));
+            const glm::vec3 dir(Random::Range(-1.0f, 1.0f), -1.0f, Random::Range(-1.0f, 1.0f));
+            const uint32_t mask = static_cast<uint32_t>(Random::Range(0, 32)) << 8;
+            const bool triggers = r % 2 == 0;
+            scene.RaycastAll(origin, dir, 8.0f, mask, triggers, a);
+            scene.RaycastAllEveryCollider(origin, dir, 8.0f, mask, triggers, b);
+            ASSERT_EQ(a.size(), b.size()) << "round " << round << " ray " << r;
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].collider, b[i].collider);
+                EXPECT_EQ(a[i].distance, b[i].distance);
+            }
+            RaycastHit first;
+            const bool got = scene.Raycast(origin, dir, first, 8.0f, mask, triggers);
+            ASSERT_EQ(got, !b.empty());
+            if (got) {
+                EXPECT_EQ(first.distance, b[0].distance);
+            }
+        }
+    };
+    compare(0);
+    for (int i = 0; i < 400; i += 3) {  // move, re-layer and switch off some
+        objects[static_cast<size_t>(i)]->transform().SetPosition(
+            {Random::Range(-20.0f, 20.0f), 0.0f, Random::Range(-20.0f, 20.0f)});
+        if (i % 2) objects[static_cast<size_t>(i)]->layer = 8 + (objects[static_cast<size_t>(i)]->layer + 1) % 4;
+        if (i % 5 == 0) objects[static_cast<size_t>(i)]->SetActive(false);
+    }
+    w.Step(1.0f / 60.0f);
+    compare(1);
+}
+
+}  // namespace
