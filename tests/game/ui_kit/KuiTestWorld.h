@@ -24,6 +24,7 @@
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIPrefabManager.h"
 #include "game/ui_kit/KUISettings.h"
+#include "game/ui_kit/PauseManager.h"
 
 namespace kui_test {
 
@@ -65,6 +66,9 @@ protected:
         engine::Audio::SetBackend(nullptr);
         engine::Audio::NullBackend().Clear();
         engine::Input::Reset();
+        // Process-wide menu state, false when the app starts.
+        KUI::PauseManager::isVibrationOn = KUI::PauseManager::isSoundOn = false;
+        KUI::PauseManager::opened = false;
         world_ = std::make_unique<engine::World>();
         world_->CreateObject("EventSystem").AddComponent<engine::EventSystem>();
         engine::SceneObject& sound = world_->CreateObject("Sound");
