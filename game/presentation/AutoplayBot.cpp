@@ -83,9 +83,12 @@ void AutoplayBot::Update() {
     const Status status = gm->status;
     if (status != lastStatus_) {
         if (status == Status::WaitingForTap) tapped_ = false;
-        if (status == Status::Playing) {
+        // A race can be decided in its very first frame, before this bot saw it run.
+        if (status != Status::EndLevel) reported_ = false;
+        if (status == Status::Playing ||
+            (status == Status::EndLevel && lastStatus_ == Status::CountDown))
             raceStart_ = now;
-            reported_ = false;
+        if (status == Status::Playing) {
             route_.clear();
             plannedFrom_ = nullptr;
             lastPlan_ = -1.0;
