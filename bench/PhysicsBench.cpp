@@ -49,8 +49,8 @@ void AddTiles(World& w, int count) {
 
 void AddIslands(World& w, int count) {
     for (int i = 0; i < count; ++i)
-        AddBox(w, Layers::kPlatform, {static_cast<float>(i % 2) * 20.0f - 10.0f, -0.5f,
-                                      static_cast<float>(i) * 5.0f},
+        AddBox(w, Layers::kPlatform,
+               {static_cast<float>(i % 2) * 20.0f - 10.0f, -0.5f, static_cast<float>(i) * 5.0f},
                {8, 1, 4});
 }
 
@@ -61,9 +61,10 @@ void BM_BridgeStencil(benchmark::State& state) {
     AddTiles(w, 2000);
     AddIslands(w, 20);
     for (int b = 0; b < 8; ++b)  // the pre-built bridges
-        AddBox(w, Layers::kBridge, {static_cast<float>(b % 3) * 8.0f - 8.0f, -0.01f,
-                                    static_cast<float>(b) * 12.0f + 3.0f},
-               {2, 0.2f, 8});
+        AddBox(
+            w, Layers::kBridge,
+            {static_cast<float>(b % 3) * 8.0f - 8.0f, -0.01f, static_cast<float>(b) * 12.0f + 3.0f},
+            {2, 0.2f, 8});
     const uint32_t bridge = Layers::GetMask({"Bridge"});
     Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, bridge);  // first sync
     int hits = 0;
@@ -71,9 +72,9 @@ void BM_BridgeStencil(benchmark::State& state) {
         hits = 0;
         for (int x = -50; x < 50; ++x)
             for (int y = 0; y < 140; ++y) {
-                const glm::vec3 c((static_cast<float>(x) + 0.5f * static_cast<float>(y & 1)) *
-                                      2 * kApothem,
-                                  0.0f, static_cast<float>(y) * 0.75f);
+                const glm::vec3 c(
+                    (static_cast<float>(x) + 0.5f * static_cast<float>(y & 1)) * 2 * kApothem, 0.0f,
+                    static_cast<float>(y) * 0.75f);
                 RaycastHit hit;
                 if (Physics::Raycast(c + glm::vec3(0, 1, 0), {0, -1, 0}, hit, 3.0f, bridge)) ++hits;
             }
@@ -113,7 +114,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     AddTiles(w, 3000);
     for (int i = 0; i < 30; ++i)
         AddBox(w, Layers::kDefault,
-               {static_cast<float>(i % 6) * 5.0f - 15.0f, 0.5f, static_cast<float>(i / 6) * 10.0f + 5.0f},
+               {static_cast<float>(i % 6) * 5.0f - 15.0f, 0.5f,
+                static_cast<float>(i / 6) * 10.0f + 5.0f},
                {2, 1, 2}, true);
     std::vector<SceneObject*> runners;
     for (int i = 0; i < 4; ++i) {

@@ -1,10 +1,18 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/HexGrid.h"
 #include "engine/TypeInfo.h"
 #include "engine/anim/AnimationBindings.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HexPrismCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -80,10 +88,23 @@ void RegisterPresentationTypes() {
     });
 }
 
+void RegisterPhysicsTypes() {
+    RegisterComponent<BoxCollider>("BoxCollider");
+    RegisterComponent<SphereCollider>("SphereCollider");
+    RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    RegisterComponent<HexPrismCollider>("HexPrismCollider");
+    RegisterComponent<Rigidbody>("Rigidbody");
+    RegisterComponent<BoxCollider2D>("BoxCollider2D");
+    RegisterComponent<CircleCollider2D>("CircleCollider2D");
+    RegisterComponent<Rigidbody2D>("Rigidbody2D");
+    RegisterComponent<Grid>("Grid");
+}
+
 }  // namespace
 
 void RegisterEngineTypes() {
     RegisterPresentationTypes();
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine

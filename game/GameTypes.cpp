@@ -3,7 +3,9 @@
 #include "game/characters/CharacterTypes.h"
 #include "game/core/ConfigTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/feedback/FeedbackTypes.h"
 #include "game/level_management/LevelManagementTypes.h"
+#include "game/ui_kit/UiKitTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -13,6 +15,8 @@ void RegisterGameTypes() {
     RegisterConfigTypes();
     RegisterCoreTypes();
     RegisterLevelManagementTypes();
+    RegisterUiKitTypes();
+    RegisterFeedbackTypes();
     RegisterCharacterTypes();
     RegisterWorldTypes();
 }

@@ -29,8 +29,9 @@ public:
         const int axis = direction >= 0 && direction <= 2 ? direction : 1;
         const glm::vec3 s = glm::abs(scale);
         // The radius grows with the larger of the two axes across the capsule.
-        const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z)
-                                                                         : std::max(s.x, s.y);
+        const float across = axis == 0   ? std::max(s.y, s.z)
+                             : axis == 1 ? std::max(s.x, s.z)
+                                         : std::max(s.x, s.y);
         const float r = std::fabs(radius) * across;
         const float h = std::max(std::fabs(height) * s[axis], 2.0f * r);
         return ShapeDesc{ColliderShape::Capsule, glm::vec3(r, h, 0.0f), axis};

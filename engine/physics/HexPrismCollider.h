@@ -24,10 +24,9 @@ public:
     glm::vec4 Params() const override { return glm::vec4(radius, height, 0.0f, 0.0f); }
     ShapeDesc Shape(const glm::vec3& scale) const override {
         const glm::vec3 s = glm::abs(scale);
-        return ShapeDesc{ColliderShape::HexPrism,
-                         glm::vec3(std::fabs(radius) * std::max(s.x, s.z),
-                                   std::fabs(height) * s.y, 0.0f),
-                         1};
+        return ShapeDesc{
+            ColliderShape::HexPrism,
+            glm::vec3(std::fabs(radius) * std::max(s.x, s.z), std::fabs(height) * s.y, 0.0f), 1};
     }
 };
 

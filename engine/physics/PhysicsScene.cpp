@@ -101,9 +101,9 @@ struct SingleRayResult : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : m_collisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -129,9 +129,7 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world)
-    : world_(world),
-      dispatcher_(&config_),
-      collisionWorld_(&dispatcher_, &broadphase_, &config_) {
+    : world_(world), dispatcher_(&config_), collisionWorld_(&dispatcher_, &broadphase_, &config_) {
     hook_ = world_.AddPhaseHook(FramePhase::PhysicsStep, [this](float dt) { Step(dt); });
 }
 
@@ -180,6 +178,7 @@ void PhysicsScene::Add(Collider& c) {
     UpdatePose(*e);
     c.entry_ = e.get();
     ResolveBody(*e);
+    MarkChanged(*e);
     entries_.push_back(std::move(e));
     dirty_ = true;
 }
@@ -199,8 +198,9 @@ void PhysicsScene::Remove(Collider& c) {
         entries_[i]->index = i;
     }
     entries_.pop_back();
-    // Trigger pairs of the last step may still point at the entry until the next pass.
-    if (pairs_.empty())
+    // Trigger pairs of the last step and the list of changed entries may still point at the
+    // entry until the next pass.
+    if (pairs_.empty() && !owned->changed)
         owned.reset();
     else
         graveyard_.push_back(std::move(owned));
@@ -246,7 +246,13 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
     }
     e.body = body;
     if (body) body->colliders.push_back(&e);
+    MarkChanged(e);
+}
+
+void PhysicsScene::MarkChanged(ColliderEntry& e) {
+    if (e.changed) return;
     e.changed = true;
+    changed_.push_back(&e);
 }
 
 void PhysicsScene::ResolveBody(ColliderEntry& e) {
@@ -294,7 +300,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     }
     if (c.isTrigger != e.trigger) {
         e.trigger = c.isTrigger;
-        e.changed = true;
+        MarkChanged(e);
     }
     const glm::vec4 params = c.Params();
     const bool edited = params != e.params || c.center != e.center;
@@ -308,7 +314,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     if (version != e.version) ResolveBody(e);  // it may have changed parents
     e.version = version;
     UpdatePose(e);
-    e.changed = true;
+    MarkChanged(e);
 }
 
 void PhysicsScene::Sync(bool force) {
@@ -375,8 +381,7 @@ bool PhysicsScene::RayTestEntry(const Segment& seg, ColliderEntry& e, float& fra
     SingleRayResult cb;
     cb.m_closestHitFraction = fraction;
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    btCollisionWorld::rayTestSingle(from, to, &e.co, e.btShape.get(), e.co.getWorldTransform(),
-                                    cb);
+    btCollisionWorld::rayTestSingle(from, to, &e.co, e.btShape.get(), e.co.getWorldTransform(), cb);
     if (!cb.hasHit()) return false;
     fraction = cb.m_closestHitFraction;
     normal = cb.normal;
@@ -454,8 +459,8 @@ void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
 }
 
 void PhysicsScene::RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
-                                           float maxDistance, uint32_t layerMask,
-                                           bool hitTriggers, std::vector<RaycastHit>& out) {
+                                           float maxDistance, uint32_t layerMask, bool hitTriggers,
+                                           std::vector<RaycastHit>& out) {
     out.clear();
     Sync(false);
     Segment seg;
@@ -544,7 +549,8 @@ void PhysicsScene::MoveBodies(float dt) {
             if (deepest >= -kSlop) break;
             float share = 1.0f;
             if (other) {
-                const float m0 = std::max(body.mass, 1e-6f), m1 = std::max(other->body->mass, 1e-6f);
+                const float m0 = std::max(body.mass, 1e-6f),
+                            m1 = std::max(other->body->mass, 1e-6f);
                 share = m1 / (m0 + m1);
                 Transform& ot = *other->transform;
                 ot.SetPosition(ot.position() - ToGlm(push) * (1.0f - share));
@@ -580,8 +586,8 @@ bool PhysicsScene::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntr
     if (a.object == b.object || (a.body && a.body == b.body)) return false;
     // Parts of one static thing (an island and the volume on its child) do not report each
     // other.
-    if (!a.body && !b.body && (IsAncestor(a.transform, b.transform) ||
-                               IsAncestor(b.transform, a.transform)))
+    if (!a.body && !b.body &&
+        (IsAncestor(a.transform, b.transform) || IsAncestor(b.transform, a.transform)))
         return false;
     return CollidesLayers(a.layer, b.layer);
 }
@@ -595,9 +601,16 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     // Pairs of two colliders that have not moved since the last step still overlap.
     for (const auto& [key, p] : pairs_)
         if (quiet(*p.a) && quiet(*p.b)) nextPairs_.emplace(key, p);
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        ColliderEntry& e = *entries_[i];
-        if (quiet(e)) continue;
+    // Only colliders that moved, changed or ride a moving body look for new partners.
+    std::vector<ColliderEntry*> active;
+    for (ColliderEntry* e : changed_)
+        if (!e->removed) active.push_back(e);
+    for (auto& b : bodies_)
+        if (!b->body->isKinematic)
+            for (ColliderEntry* e : b->colliders)
+                if (!e->changed) active.push_back(e);
+    for (ColliderEntry* ep : active) {
+        ColliderEntry& e = *ep;
         Candidates(e, Physics::LayerCollisionMask(e.layer), e.leaf->volume);
         const std::vector<ColliderEntry*> candidates = scratch_;
         for (ColliderEntry* o : candidates) {
@@ -625,7 +638,8 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     }
     pairs_.swap(nextPairs_);
     nextPairs_.clear();
-    for (auto& e : entries_) e->changed = false;
+    for (ColliderEntry* e : changed_) e->changed = false;
+    changed_.clear();
     graveyard_.clear();
 }
 

@@ -32,10 +32,10 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
-    uint32_t id = 0;        // unique within the scene, never reused; orders pairs
-    size_t index = 0;       // place in PhysicsScene::entries_
-    uint64_t version = 0;   // transform version the Bullet pose was taken from
-    int layer = 0;          // layer of the tree holding the leaf
+    uint32_t id = 0;       // unique within the scene, never reused; orders pairs
+    size_t index = 0;      // place in PhysicsScene::entries_
+    uint64_t version = 0;  // transform version the Bullet pose was taken from
+    int layer = 0;         // layer of the tree holding the leaf
     glm::vec4 params{0.0f};
     glm::vec3 center{0.0f};
     ShapeDesc shape;
@@ -45,7 +45,7 @@ struct ColliderEntry {
     btDbvtNode* leaf = nullptr;
     BodyEntry* body = nullptr;
     bool removed = false;
-    bool changed = true;  // new, moved or edited since the last trigger pass
+    bool changed = false;  // new, moved or edited since the last trigger pass (then listed)
 };
 
 struct BodyEntry {
@@ -104,6 +104,7 @@ private:
         glm::vec3 dir;
     };
 
+    void MarkChanged(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
     void UpdatePose(detail::ColliderEntry& e);
     void RebuildShape(detail::ColliderEntry& e);
@@ -139,6 +140,7 @@ private:
     std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;  // freed after the next pass
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;
     std::unordered_map<uint64_t, Pair> pairs_, nextPairs_;
+    std::vector<detail::ColliderEntry*> changed_;  // entries with `changed` set
     std::vector<detail::ColliderEntry*> scratch_;
     uint32_t nextId_ = 1;
     uint64_t syncedChangeCount_ = ~0ull;

@@ -16,10 +16,18 @@ void Rigidbody::OnDisable() {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     const float m = mass > 1e-6f ? mass : 1e-6f;
     switch (mode) {
-        case ForceMode::Force: pendingAcceleration_ += force / m; break;
-        case ForceMode::Acceleration: pendingAcceleration_ += force; break;
-        case ForceMode::Impulse: pendingVelocityChange_ += force / m; break;
-        case ForceMode::VelocityChange: pendingVelocityChange_ += force; break;
+        case ForceMode::Force:
+            pendingAcceleration_ += force / m;
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            pendingVelocityChange_ += force / m;
+            break;
+        case ForceMode::VelocityChange:
+            pendingVelocityChange_ += force;
+            break;
     }
 }
 

@@ -122,7 +122,9 @@ std::shared_ptr<Mesh> Mesh::HexPrism(float radius, float height) {
     const float h = height * 0.5f;
     glm::vec3 corner[6];
     for (int k = 0; k < 6; ++k) {
-        const float a = (30.0f + 60.0f * static_cast<float>(k)) * kPi / 180.0f;
+        // Corners at local +-x, like HexPrismCollider: the grid turns tiles a quarter about y,
+        // which puts the corners along world z as its pointy-topped rows need.
+        const float a = (60.0f * static_cast<float>(k)) * kPi / 180.0f;
         corner[k] = {radius * std::cos(a), 0.0f, radius * std::sin(a)};
     }
     for (int k = 0; k < 6; ++k) {

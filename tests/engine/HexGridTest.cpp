@@ -30,7 +30,7 @@ struct HexGridTest : ::testing::Test {
     // to the right.
     static std::vector<glm::ivec3> Neighbours(const glm::ivec3& c) {
         const int odd = c.y & 1;
-        return {{c.x - 1, c.y, c.z},       {c.x + 1, c.y, c.z},
+        return {{c.x - 1, c.y, c.z},           {c.x + 1, c.y, c.z},
                 {c.x - 1 + odd, c.y - 1, c.z}, {c.x + odd, c.y - 1, c.z},
                 {c.x - 1 + odd, c.y + 1, c.z}, {c.x + odd, c.y + 1, c.z}};
     }
@@ -38,8 +38,8 @@ struct HexGridTest : ::testing::Test {
 
 TEST_F(HexGridTest, EveryPointInsideAHexagonMapsToItsCellAndBack) {
     Random::Seed(3);
-    const glm::ivec3 cells[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, -1, 0}, {-50, 139, 0},
-                                {49, 0, 0}, {-3, -7, 0}, {7, 3, 0}};
+    const glm::ivec3 cells[] = {{0, 0, 0},     {1, 0, 0},  {0, 1, 0},   {-1, -1, 0},
+                                {-50, 139, 0}, {49, 0, 0}, {-3, -7, 0}, {7, 3, 0}};
     for (const auto& cell : cells) {
         const glm::vec3 ref = grid->CellToWorld(cell);
         EXPECT_FLOAT_EQ(ref.y, 0.0f);
@@ -75,8 +75,8 @@ TEST_F(HexGridTest, CellsRoundTripOverTheWholeScanWindow) {
 }
 
 TEST_F(HexGridTest, NeighboursAreOneCellSizeApart) {
-    for (const glm::ivec3 c : {glm::ivec3(0, 0, 0), glm::ivec3(3, 1, 0), glm::ivec3(-2, -1, 0),
-                               glm::ivec3(-5, -4, 0)}) {
+    for (const glm::ivec3 c :
+         {glm::ivec3(0, 0, 0), glm::ivec3(3, 1, 0), glm::ivec3(-2, -1, 0), glm::ivec3(-5, -4, 0)}) {
         for (const auto& n : Neighbours(c)) {
             const float d = glm::length(grid->CellToWorld(n) - grid->CellToWorld(c));
             EXPECT_NEAR(d, grid->cellSize.x, 1e-5f) << n.x << "," << n.y;

@@ -15,8 +15,7 @@
 namespace physics_test {
 
 inline engine::SceneObject& Box(engine::World& w, const std::string& name, int layer,
-                                const glm::vec3& pos, const glm::vec3& size,
-                                bool trigger = false) {
+                                const glm::vec3& pos, const glm::vec3& size, bool trigger = false) {
     engine::SceneObject& o = w.CreateObject(name);
     o.layer = layer;
     o.transform().SetPosition(pos);

@@ -27,8 +27,8 @@ TEST(RaycastTest, GroundProbeCollectsAllFourGameLayersWithTriggers) {
     Box(w, "bridge", Layers::kBridge, {0, 0.0f, 0}, {2, 0.02f, 6});
     Hex(w, "tile", Layers::kHexagon, {0, 0.1f, 0}, 0.5f, 0.2f, /*trigger*/ true);
     Box(w, "island", Layers::kPlatform, {0, -0.5f, 0}, {4, 1.4f, 4});
-    Box(w, "runner", Layers::kDefault, {0, 1.0f, 0}, {0.5f, 2, 0.5f});     // not in the mask
-    Box(w, "deep", Layers::kPlatform, {0, -3.0f, 0}, {4, 0.2f, 4});        // beyond 2 units
+    Box(w, "runner", Layers::kDefault, {0, 1.0f, 0}, {0.5f, 2, 0.5f});  // not in the mask
+    Box(w, "deep", Layers::kPlatform, {0, -3.0f, 0}, {4, 0.2f, 4});     // beyond 2 units
     const glm::vec3 feet(0, 0.3f, 0);
 
     auto hits = Physics::RaycastAll(feet + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, kGroundMask,
@@ -189,14 +189,22 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
     for (int i = 0; i < 400; ++i) {
         SceneObject& o = w.CreateObject(std::to_string(i));
         o.layer = Random::Range(8, 12);
-        o.transform().SetPosition(
-            {Random::Range(-20.0f, 20.0f), Random::Range(-2.0f, 2.0f), Random::Range(-20.0f, 20.0f)});
+        o.transform().SetPosition({Random::Range(-20.0f, 20.0f), Random::Range(-2.0f, 2.0f),
+                                   Random::Range(-20.0f, 20.0f)});
         o.transform().SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
         switch (i % 4) {
-            case 0: o.AddComponent<BoxCollider>().size = {1.5f, 0.3f, 2.0f}; break;
-            case 1: o.AddComponent<SphereCollider>().radius = 0.7f; break;
-            case 2: o.AddComponent<CapsuleCollider>().radius = 0.3f; break;
-            default: o.AddComponent<HexPrismCollider>().radius = 0.8f; break;
+            case 0:
+                o.AddComponent<BoxCollider>().size = {1.5f, 0.3f, 2.0f};
+                break;
+            case 1:
+                o.AddComponent<SphereCollider>().radius = 0.7f;
+                break;
+            case 2:
+                o.AddComponent<CapsuleCollider>().radius = 0.3f;
+                break;
+            default:
+                o.AddComponent<HexPrismCollider>().radius = 0.8f;
+                break;
         }
         if (i % 7 == 0) o.GetComponent<Collider>()->isTrigger = true;
         objects.push_back(&o);
@@ -205,7 +213,8 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
     auto compare = [&](int round) {
         std::vector<RaycastHit> a, b;
         for (int r = 0; r < 300; ++r) {
-            const glm::vec3 origin(Random::Range(-22.0f, 22.0f), 3.0f, Random::Range(-22.0f, 22.0f));
+            const glm::vec3 origin(Random::Range(-22.0f, 22.0f), 3.0f,
+                                   Random::Range(-22.0f, 22.0f));
             const glm::vec3 dir(Random::Range(-1.0f, 1.0f), -1.0f, Random::Range(-1.0f, 1.0f));
             const uint32_t mask = static_cast<uint32_t>(Random::Range(0, 32)) << 8;
             const bool triggers = r % 2 == 0;
@@ -228,7 +237,9 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
     for (int i = 0; i < 400; i += 3) {  // move, re-layer and switch off some
         objects[static_cast<size_t>(i)]->transform().SetPosition(
             {Random::Range(-20.0f, 20.0f), 0.0f, Random::Range(-20.0f, 20.0f)});
-        if (i % 2) objects[static_cast<size_t>(i)]->layer = 8 + (objects[static_cast<size_t>(i)]->layer + 1) % 4;
+        if (i % 2)
+            objects[static_cast<size_t>(i)]->layer =
+                8 + (objects[static_cast<size_t>(i)]->layer + 1) % 4;
         if (i % 5 == 0) objects[static_cast<size_t>(i)]->SetActive(false);
     }
     w.Step(1.0f / 60.0f);

@@ -1,0 +1,21 @@
+#include "game/feedback/FadeScreenManager.h"
+
+#include "engine/anim/Animator.h"
+
+namespace Korvel::FadeScreen {
+
+engine::Event<> FadeScreenManager::OnFade;
+
+void FadeScreenManager::OnEnable() {
+    OnFade.Add(this, &FadeScreenManager::Fade);
+}
+
+void FadeScreenManager::OnDisable() {
+    OnFade.Remove(this, &FadeScreenManager::Fade);
+}
+
+void FadeScreenManager::Fade() {
+    if (auto* a = screenAN.Get()) a->SetTrigger("fade");
+}
+
+}  // namespace Korvel::FadeScreen

@@ -1,0 +1,66 @@
+#include "game/feedback/ScreenFadeController.h"
+
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+
+namespace Korvel::FadeScreen {
+
+engine::Ref<ScreenFadeController> ScreenFadeController::instance;
+
+namespace {
+engine::Tween TweenAlpha(engine::Image& image, float end, float duration) {
+    engine::Image* img = &image;
+    return image.world()
+        .tweens()
+        .To([img] { return img->color.a; }, [img](float a) { img->color.a = a; }, end, duration)
+        .SetTarget(image)
+        .SetUpdate(true);
+}
+}  // namespace
+
+void ScreenFadeController::Awake() {
+    if (instance) {
+        world().Destroy(*this);  // the object stays; only this second controller goes
+    } else {
+        instance = this;
+    }
+    world().DontDestroyOnLoad(gameObject());
+}
+
+void ScreenFadeController::ShowCover(bool on) {
+    if (auto* c = canvas.Get()) c->SetEnabled(on);
+    if (auto* c = cam.Get()) c->gameObject().SetActive(on);
+}
+
+void ScreenFadeController::FadeIn(bool startBlack, std::function<void()> callback) {
+    ShowCover(true);
+    engine::Image* img = fadeImg.Get();
+    if (!img) {
+        engine::Log::Error("ScreenFadeController: fadeImg is not set");
+        return;
+    }
+    if (startBlack) img->color = engine::Color(0, 0, 0, 1);
+    engine::Ref<ScreenFadeController> self(this);
+    TweenAlpha(*img, 0.0f, fadeInDuration).OnComplete([self, callback] {
+        if (callback) callback();
+        if (auto* s = self.Get()) s->ShowCover(false);
+    });
+}
+
+void ScreenFadeController::FadeOut(std::function<void()> callback) {
+    ShowCover(true);
+    engine::Image* img = fadeImg.Get();
+    if (!img) {
+        engine::Log::Error("ScreenFadeController: fadeImg is not set");
+        return;
+    }
+    TweenAlpha(*img, 1.0f, fadeOutDuration).OnComplete([callback] {
+        if (callback) callback();
+    });
+}
+
+}  // namespace Korvel::FadeScreen

@@ -1,0 +1,82 @@
+#include "game/ui_kit/CoinsManager.h"
+
+#include <algorithm>
+
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui_kit/KUIActions.h"
+#include "game/ui_kit/KUIHelpers.h"
+
+namespace KUI {
+
+void CoinsManager::OnEnable() {
+    KUIActions::ShowCoinsLabelAction.Add(this, &CoinsManager::Show);
+    KUIActions::HideCoinsLabelAction.Add(this, &CoinsManager::Hide);
+    KUIActions::AddCoinsAction.Add(this, &CoinsManager::AddCoins);
+    KUIActions::RemoveCoinsAction.Add(this, &CoinsManager::RemoveCoins);
+}
+
+void CoinsManager::OnDisable() {
+    KUIActions::ShowCoinsLabelAction.Remove(this, &CoinsManager::Show);
+    KUIActions::HideCoinsLabelAction.Remove(this, &CoinsManager::Hide);
+    KUIActions::AddCoinsAction.Remove(this, &CoinsManager::AddCoins);
+    KUIActions::RemoveCoinsAction.Remove(this, &CoinsManager::RemoveCoins);
+}
+
+void CoinsManager::Start() {
+    coins = engine::Platform::Prefs().GetInt("coins", 0);
+}
+
+void CoinsManager::SetSettings(Coins::COLOR_CONTAINER colorContainer) {
+    if (auto* img = containerImage.Get())
+        if (auto* s = At(containerSprites, static_cast<int>(colorContainer), "CoinsManager",
+                         "containerSprites"))
+            img->sprite = *s;
+}
+
+void CoinsManager::WriteText() {
+    if (auto* t = TM_coins.Get()) t->text = std::to_string(coins);
+}
+
+void CoinsManager::Show() {
+    WriteText();
+    if (auto* b = container.Get()) b->gameObject().SetActive(true);
+}
+
+void CoinsManager::Hide() {
+    if (auto* b = container.Get())
+        if (auto* a = b->GetComponent<engine::Animator>()) a->SetTrigger("hide");
+}
+
+void CoinsManager::AddCoins(int n) {
+    coins += n;
+    AnimateTXT();
+    WriteText();
+    engine::Platform::Prefs().SetInt("coins", coins);
+    PlaySound("coin+");
+}
+
+void CoinsManager::RemoveCoins(int n) {
+    coins = std::max(coins - n, 0);
+    AnimateTXT();
+    WriteText();
+    engine::Platform::Prefs().SetInt("coins", coins);
+    PlaySound("coin-");
+}
+
+void CoinsManager::AnimateTXT() {
+    engine::Text* t = TM_coins.Get();
+    if (!t) return;
+    engine::Transform& tr = t->transform();
+    world().tweens().Kill(t->gameObject());
+    tr.SetLocalScale(glm::vec3(1.0f));
+    // Swells and settles twice in 0.4 s and ends at scale one.
+    engine::DOScale(tr, glm::vec3(1.1f, 1.1f, 1.0f), 0.1f).SetLoops(4, engine::LoopType::Yoyo);
+}
+
+}  // namespace KUI

@@ -1,0 +1,63 @@
+#include "game/ui_kit/KUILevelManager.h"
+
+#include "engine/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
+#include "game/ui_kit/KUIActions.h"
+#include "game/ui_kit/KUIHelpers.h"
+
+namespace KUI {
+
+void KUILevelManager::OnEnable() {
+    KUIActions::ShowLevelLabelAction.Add(this, &KUILevelManager::Show);
+    KUIActions::HideLevelLabelAction.Add(this, &KUILevelManager::Hide);
+    KUIActions::UpgradeLevelLabelAction.Add(this, &KUILevelManager::UpdateLevel);
+    KUIActions::ResetLevelLabelAction.Add(this, &KUILevelManager::Reset);
+}
+
+void KUILevelManager::OnDisable() {
+    KUIActions::ShowLevelLabelAction.Remove(this, &KUILevelManager::Show);
+    KUIActions::HideLevelLabelAction.Remove(this, &KUILevelManager::Hide);
+    KUIActions::UpgradeLevelLabelAction.Remove(this, &KUILevelManager::UpdateLevel);
+    KUIActions::ResetLevelLabelAction.Remove(this, &KUILevelManager::Reset);
+}
+
+void KUILevelManager::SetSettings(KUILevel::COLOR_LEVEL colorLevel) {
+    engine::Text* t = textLevel.Get();
+    if (!t) return;
+    if (auto* c = At(colorsText, static_cast<int>(colorLevel) - 1, "KUILevelManager", "colorsText"))
+        t->color = c->WithAlpha(0.0f);  // starts invisible; Show fades it in
+}
+
+void KUILevelManager::UpdateTextUI() {
+    if (auto* t = textLevel.Get()) t->text = std::to_string(currentLevel);
+}
+
+void KUILevelManager::Show() {
+    currentLevel = engine::Platform::Prefs().GetInt("KUILevel", 1);
+    UpdateTextUI();
+    engine::Text* t = textLevel.Get();
+    if (!t) return;
+    world().tweens().Kill(*t);
+    TweenColor(*t, t->color.WithAlpha(1.0f), speedAnimation);
+}
+
+void KUILevelManager::Hide() {
+    engine::Text* t = textLevel.Get();
+    if (!t) return;
+    world().tweens().Kill(*t);
+    TweenColor(*t, t->color.WithAlpha(0.0f), speedAnimation);
+}
+
+void KUILevelManager::UpdateLevel() {
+    ++currentLevel;
+    engine::Platform::Prefs().SetInt("KUILevel", currentLevel);
+}
+
+void KUILevelManager::Reset() {
+    currentLevel = 1;
+    engine::Platform::Prefs().SetInt("KUILevel", 1);
+    UpdateTextUI();
+}
+
+}  // namespace KUI

@@ -1,0 +1,57 @@
+#include "game/ui_kit/KUIScoreManager.h"
+
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "game/ui_kit/KUIActions.h"
+#include "game/ui_kit/KUIHelpers.h"
+
+namespace KUI {
+
+void KUIScoreManager::OnEnable() {
+    KUIActions::ShowScoreAction.Add(this, &KUIScoreManager::Show);
+    KUIActions::HideScoreAction.Add(this, &KUIScoreManager::Hide);
+    KUIActions::AddScoreAction.Add(this, &KUIScoreManager::AddPoints);
+    KUIActions::AddPointsAction.Add(this, &KUIScoreManager::AddPoints);
+    KUIActions::ShowLevelLabelAction.Add(this, &KUIScoreManager::Show);
+    KUIActions::HideLevelLabelAction.Add(this, &KUIScoreManager::Hide);
+}
+
+void KUIScoreManager::OnDisable() {
+    KUIActions::ShowScoreAction.Remove(this, &KUIScoreManager::Show);
+    KUIActions::HideScoreAction.Remove(this, &KUIScoreManager::Hide);
+    KUIActions::AddScoreAction.Remove(this, &KUIScoreManager::AddPoints);
+    KUIActions::AddPointsAction.Remove(this, &KUIScoreManager::AddPoints);
+    KUIActions::ShowLevelLabelAction.Remove(this, &KUIScoreManager::Show);
+    KUIActions::HideLevelLabelAction.Remove(this, &KUIScoreManager::Hide);
+}
+
+void KUIScoreManager::UpdateTextUI() {
+    if (auto* t = textLevel.Get()) t->text = std::to_string(currentPoints);
+}
+
+void KUIScoreManager::Show() {
+    currentPoints = 0;
+    UpdateTextUI();
+    engine::Text* t = textLevel.Get();
+    if (!t) return;
+    world().tweens().Kill(*t);
+    TweenColor(*t, t->color.WithAlpha(1.0f), speedAnimation);
+}
+
+void KUIScoreManager::Hide() {
+    engine::Text* t = textLevel.Get();
+    if (!t) return;
+    world().tweens().Kill(*t);
+    TweenColor(*t, t->color.WithAlpha(0.0f), speedAnimation);
+}
+
+void KUIScoreManager::AddPoints(int n) {
+    currentPoints += n;
+    UpdateTextUI();
+    if (!animate) return;
+    if (auto* t = textLevel.Get())
+        engine::DOScale(t->transform(), 1.1f, 0.1f).SetLoops(4, engine::LoopType::Yoyo);
+}
+
+}  // namespace KUI

@@ -1,0 +1,32 @@
+#include "game/ui_kit/UiKitTypes.h"
+
+#include "engine/TypeInfo.h"
+#include "game/ui_kit/CoinsManager.h"
+#include "game/ui_kit/DisableAfterAnimation.h"
+#include "game/ui_kit/DotProgressbarManager.h"
+#include "game/ui_kit/GratificationsManger.h"
+#include "game/ui_kit/KUILevelManager.h"
+#include "game/ui_kit/KUIPrefabManager.h"
+#include "game/ui_kit/KUIScoreManager.h"
+#include "game/ui_kit/LevelCompleteManager.h"
+#include "game/ui_kit/LevelLostManager.h"
+#include "game/ui_kit/PauseManager.h"
+#include "game/ui_kit/ProgressbarManager.h"
+#include "game/ui_kit/TutorialManager.h"
+#include "game/ui_kit/demo/KUIDemoManager.h"
+
+void RegisterUiKitTypes() {
+    engine::RegisterComponent<KUIPrefabManager>("KUIPrefabManager");
+    engine::RegisterComponent<DisableAfterAnimation>("DisableAfterAnimation");
+    engine::RegisterComponent<KUI::LevelCompleteManager>("LevelCompleteManager");
+    engine::RegisterComponent<KUI::LevelLostManager>("LevelLostManager");
+    engine::RegisterComponent<KUI::PauseManager>("PauseManager");
+    engine::RegisterComponent<KUI::ProgressbarManager>("ProgressbarManager");
+    engine::RegisterComponent<KUI::DotProgressbarManager>("DotProgressbarManager");
+    engine::RegisterComponent<KUI::CoinsManager>("CoinsManager");
+    engine::RegisterComponent<KUI::KUILevelManager>("KUILevelManager");
+    engine::RegisterComponent<KUI::KUIScoreManager>("KUIScoreManager");
+    engine::RegisterComponent<KUI::GratificationsManger>("GratificationsManger");
+    engine::RegisterComponent<KUI::TutorialManager>("TutorialManager");
+    engine::RegisterComponent<KUIDemo::KUIDemoManager>("KUIDemoManager");
+}
