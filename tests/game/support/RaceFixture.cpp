@@ -27,15 +27,24 @@
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
 #include "game/world/Spawner.h"
+#include "game/world/WorldTypes.h"
 
 namespace racetest {
 
 namespace {
 
+// A short burst, as the content's tile and runner effects are; it switches its object off when
+// done, so finished effects cost nothing.
 engine::ParticleSystem& Effect(engine::World& world, engine::SceneObject& parent,
                                const char* name) {
     engine::SceneObject& o = world.CreateObject(name, &parent.transform());
-    return o.AddComponent<engine::ParticleSystem>();
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.loop = false;
+    ps.duration = 0.3f;
+    ps.startLifetime = 0.4f;
+    ps.rateOverTime = 20.0f;
+    ps.stopAction = engine::ParticleSystemStopAction::Disable;
+    return ps;
 }
 
 template <class Tile>
@@ -113,7 +122,10 @@ Templates MakeTemplates(engine::World& world) {
     t.hexagonObject->AddComponent<engine::MeshRenderer>();
     t.hexagonObject->AddComponent<HexagonObject>();
     t.splash = &world.CreateTemplate("splash");
-    t.splash->AddComponent<engine::ParticleSystem>();
+    auto& splash = t.splash->AddComponent<engine::ParticleSystem>();
+    splash.loop = false;
+    splash.duration = 0.3f;
+    splash.startLifetime = 0.6f;
     t.enemy = &world.CreateTemplate("enemy");
     AddRunnerParts<EnemyController>(world, *t.enemy);
     return t;
@@ -200,6 +212,7 @@ FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const
 }
 
 RaceWorld::RaceWorld(int poolSize) {
+    ConfigureCourseLayers();
     settings = std::make_shared<Settings>();
     engine::SceneObject& managers = world.CreateObject("GameManager");
     gm = &managers.AddComponent<GameManager>();
