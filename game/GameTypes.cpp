@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "engine/EngineTypes.h"
+
 #include "game/characters/CharacterTypes.h"
 #include "game/core/ConfigTypes.h"
 #include "game/core/CoreTypes.h"
@@ -11,6 +13,8 @@
 namespace game {
 
 void RegisterGameTypes() {
+    // The engine's components and assets first: game content is built from them.
+    engine::RegisterEngineTypes();
     // Game components register here as their subsystems land.
     RegisterConfigTypes();
     RegisterCoreTypes();

@@ -214,7 +214,10 @@ FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const
 RaceWorld::RaceWorld(int poolSize) {
     ConfigureCourseLayers();
     settings = std::make_shared<Settings>();
+    // Only the game manager's shared state: kept inactive so that its level cycle (which would
+    // clear and load levels) stays out of these tests. The runners find it all the same.
     engine::SceneObject& managers = world.CreateObject("GameManager");
+    managers.SetActive(false);
     gm = &managers.AddComponent<GameManager>();
     gm->settings = settings;
 
