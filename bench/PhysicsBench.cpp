@@ -31,8 +31,9 @@ SceneObject& AddBox(World& w, int layer, const glm::vec3& pos, const glm::vec3& 
     return o;
 }
 
-// `count` laid tiles on the hexagonal grid over the water, in rows along z.
-void AddTiles(World& w, int count) {
+// `count` laid tiles on the hexagonal grid over the water, in rows along z; with `volumes` each
+// also has the trigger volume that counts the runners stepping on it.
+void AddTiles(World& w, int count, bool volumes = false) {
     for (int i = 0; i < count; ++i) {
         const int col = i % 40, row = i / 40;
         SceneObject& o = w.CreateObject("tile");
@@ -44,6 +45,12 @@ void AddTiles(World& w, int count) {
         auto& c = o.AddComponent<HexPrismCollider>();
         c.radius = 0.5f;
         c.height = 0.2f;
+        if (volumes) {
+            auto& v = o.AddComponent<HexPrismCollider>();
+            v.radius = 0.5f;
+            v.height = 0.4f;
+            v.isTrigger = true;
+        }
     }
 }
 
@@ -111,7 +118,7 @@ BENCHMARK(BM_FourGroundProbes)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStep(benchmark::State& state) {
     World w;
     AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
-    AddTiles(w, 3000);
+    AddTiles(w, 3000, state.range(0) != 0);
     for (int i = 0; i < 30; ++i)
         AddBox(w, Layers::kDefault,
                {static_cast<float>(i % 6) * 5.0f - 15.0f, 0.5f,
@@ -143,6 +150,8 @@ void BM_PhysicsStep(benchmark::State& state) {
         w.Step(dt);
     }
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+// Argument 1: every tile also carries its trigger volume, resting against the water and its
+// neighbours (thousands of quiet pairs).
+BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

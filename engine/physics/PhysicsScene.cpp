@@ -200,7 +200,7 @@ void PhysicsScene::Remove(Collider& c) {
     entries_.pop_back();
     // Trigger pairs of the last step and the list of changed entries may still point at the
     // entry until the next pass.
-    if (pairs_.empty() && !owned->changed)
+    if (owned->pairs.empty() && !owned->changed)
         owned.reset();
     else
         graveyard_.push_back(std::move(owned));
@@ -592,16 +592,39 @@ bool PhysicsScene::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntr
     return CollidesLayers(a.layer, b.layer);
 }
 
+bool PhysicsScene::WantsStay(const ColliderEntry& a, const ColliderEntry& b) {
+    auto listens = [](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->HasHook(kHookTriggerStay)) return true;
+        return false;
+    };
+    for (const ColliderEntry* e : {&a, &b}) {
+        if (listens(*e->object)) return true;
+        if (e->body && listens(e->body->body->gameObject())) return true;
+    }
+    return false;
+}
+
+void PhysicsScene::ErasePair(uint64_t key) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) return;
+    for (ColliderEntry* e : {it->second.a, it->second.b}) {
+        auto& v = e->pairs;
+        v.erase(std::remove(v.begin(), v.end(), key), v.end());
+    }
+    if (it->second.wantsStay)
+        stayPairs_.erase(std::remove(stayPairs_.begin(), stayPairs_.end(), key), stayPairs_.end());
+    pairs_.erase(it);
+}
+
 void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                                     std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays) {
+    ++pass_;
     auto quiet = [](const ColliderEntry& e) {
         return !e.removed && !e.changed && !(e.body && !e.body->body->isKinematic);
     };
-    nextPairs_.clear();
-    // Pairs of two colliders that have not moved since the last step still overlap.
-    for (const auto& [key, p] : pairs_)
-        if (quiet(*p.a) && quiet(*p.b)) nextPairs_.emplace(key, p);
-    // Only colliders that moved, changed or ride a moving body look for new partners.
+    // Only colliders that moved, changed or ride a moving body look for partners; pairs of
+    // two quiet colliders still overlap as they did.
     std::vector<ColliderEntry*> active;
     for (ColliderEntry* e : changed_)
         if (!e->removed) active.push_back(e);
@@ -609,6 +632,7 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
         if (!b->body->isKinematic)
             for (ColliderEntry* e : b->colliders)
                 if (!e->changed) active.push_back(e);
+    std::vector<uint64_t> entered;
     for (ColliderEntry* ep : active) {
         ColliderEntry& e = *ep;
         Candidates(e, Physics::LayerCollisionMask(e.layer), e.leaf->volume);
@@ -620,24 +644,52 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
             btVector3 n;
             if (!Penetration(e, *o, d, n)) continue;
             const uint64_t key = PairKey(e.id, o->id);
-            nextPairs_.emplace(key, e.id < o->id ? Pair{&e, o} : Pair{o, &e});
+            const bool stay = WantsStay(e, *o);
+            auto it = pairs_.find(key);
+            if (it == pairs_.end()) {
+                pairs_.emplace(key,
+                               e.id < o->id ? Pair{&e, o, pass_, stay} : Pair{o, &e, pass_, stay});
+                e.pairs.push_back(key);
+                o->pairs.push_back(key);
+                if (stay) stayPairs_.push_back(key);
+                entered.push_back(key);
+                continue;
+            }
+            it->second.seen = pass_;
+            if (stay != it->second.wantsStay) {
+                it->second.wantsStay = stay;
+                if (stay)
+                    stayPairs_.push_back(key);
+                else
+                    stayPairs_.erase(std::remove(stayPairs_.begin(), stayPairs_.end(), key),
+                                     stayPairs_.end());
+            }
         }
     }
+    // Pairs of a collider that moved or left and that were not found again have ended.
+    std::vector<uint64_t> ended;
+    auto collectEnded = [&](const ColliderEntry& e) {
+        for (uint64_t key : e.pairs) {
+            const Pair& p = pairs_.at(key);
+            if (p.seen != pass_ || p.a->removed || p.b->removed) ended.push_back(key);
+        }
+    };
+    for (ColliderEntry* e : active) collectEnded(*e);
+    for (const auto& e : graveyard_) collectEnded(*e);
+    for (uint64_t key : ended) ErasePair(key);
+
     // Hooks go out in a fixed order: by the pair's colliders, oldest first.
-    std::vector<uint64_t> keys;
-    keys.reserve(nextPairs_.size());
-    for (const auto& kv : nextPairs_) keys.push_back(kv.first);
-    std::sort(keys.begin(), keys.end());
-    for (uint64_t key : keys) {
-        const Pair& p = nextPairs_.at(key);
-        auto entry = std::make_pair(Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider));
-        if (pairs_.count(key))
-            stays.push_back(entry);
-        else
-            enters.push_back(entry);
-    }
-    pairs_.swap(nextPairs_);
-    nextPairs_.clear();
+    auto refs = [this](uint64_t key) {
+        const Pair& p = pairs_.at(key);
+        return std::make_pair(Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider));
+    };
+    std::sort(entered.begin(), entered.end());
+    for (uint64_t key : entered) enters.push_back(refs(key));
+    std::vector<uint64_t> staying = stayPairs_;
+    std::sort(staying.begin(), staying.end());
+    for (uint64_t key : staying)
+        if (!std::binary_search(entered.begin(), entered.end(), key)) stays.push_back(refs(key));
+
     for (ColliderEntry* e : changed_) e->changed = false;
     changed_.clear();
     graveyard_.clear();

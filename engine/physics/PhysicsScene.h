@@ -44,6 +44,7 @@ struct ColliderEntry {
     btCollisionObject co;
     btDbvtNode* leaf = nullptr;
     BodyEntry* body = nullptr;
+    std::vector<uint64_t> pairs;  // keys of the trigger pairs it belongs to
     bool removed = false;
     bool changed = false;  // new, moved or edited since the last trigger pass (then listed)
 };
@@ -97,6 +98,8 @@ private:
     struct Pair {
         detail::ColliderEntry* a;  // the lower id
         detail::ColliderEntry* b;
+        uint64_t seen;   // the last pass that found it overlapping
+        bool wantsStay;  // some component on either side listens for stays
     };
     struct Segment {
         btVector3 from, to;
@@ -139,7 +142,14 @@ private:
     std::vector<std::unique_ptr<detail::ColliderEntry>> entries_;
     std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;  // freed after the next pass
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;
-    std::unordered_map<uint64_t, Pair> pairs_, nextPairs_;
+    void ErasePair(uint64_t key);
+    static bool WantsStay(const detail::ColliderEntry& a, const detail::ColliderEntry& b);
+
+    // Overlapping trigger pairs; a pair of two colliders that have not moved stays as it is
+    // without being looked at, so thousands of resting tile volumes cost nothing per step.
+    std::unordered_map<uint64_t, Pair> pairs_;
+    std::vector<uint64_t> stayPairs_;  // keys of the pairs with wantsStay
+    uint64_t pass_ = 0;
     std::vector<detail::ColliderEntry*> changed_;  // entries with `changed` set
     std::vector<detail::ColliderEntry*> scratch_;
     uint32_t nextId_ = 1;
