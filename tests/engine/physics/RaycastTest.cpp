@@ -123,6 +123,7 @@ TEST(RaycastTest, RaysMeetEachShapeAtItsSurface) {
         {"hex flat side outside", {30, 5, apothem + 0.03f}, {0, -1, 0}, false, 0},
         {"hex side", {30, 0, -5}, {0, 0, 1}, true, 5.0f - apothem},
         {"too short", {0, 5, 0}, {0, -1, 0}, false, 0},
+        {"from inside the box", {0, 0, 0}, {0, -1, 0}, false, 0},
         {"zero direction", {0, 5, 0}, {0, 0, 0}, false, 0},
     };
     for (const auto& k : cases) {
