@@ -458,23 +458,46 @@ void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
     });
 }
 
-void PhysicsScene::RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
-                                           float maxDistance, uint32_t layerMask, bool hitTriggers,
-                                           std::vector<RaycastHit>& out) {
+void PhysicsScene::RaycastAllPlainBullet(const glm::vec3& origin, const glm::vec3& direction,
+                                         float maxDistance, uint32_t layerMask, bool hitTriggers,
+                                         std::vector<RaycastHit>& out) {
     out.clear();
     Sync(false);
     Segment seg;
     if (!ClipRay(origin, direction, maxDistance, layerMask, seg)) return;
-    std::vector<ColliderEntry*> all;
-    for (auto& e : entries_) all.push_back(e.get());
-    std::sort(all.begin(), all.end(),
-              [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-    for (ColliderEntry* e : all) {
-        if (!((layerMask >> e->layer) & 1u) || (e->trigger && !hitTriggers)) continue;
-        float f = 1.0f;
-        btVector3 n;
-        if (RayTestEntry(seg, *e, f, n)) out.push_back(MakeHit(seg, *e, f, n));
-    }
+    // Every collider in one ordinary Bullet world with one broadphase, each filtered by its
+    // layer bit the way Bullet filters groups.
+    btDbvtBroadphase broadphase;
+    btCollisionWorld plain(&dispatcher_, &broadphase, &config_);
+    for (auto& e : entries_) plain.addCollisionObject(&e->co, static_cast<int>(1u << e->layer), -1);
+    struct AllHits : btCollisionWorld::RayResultCallback {
+        bool triggers = true;
+        std::vector<std::pair<ColliderEntry*, std::pair<float, btVector3>>> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            return RayResultCallback::needsCollision(proxy) &&
+                   (triggers || !static_cast<ColliderEntry*>(co->getUserPointer())->trigger);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+            m_collisionObject = r.m_collisionObject;
+            const btVector3 n =
+                inWorld ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hits.push_back({static_cast<ColliderEntry*>(r.m_collisionObject->getUserPointer()),
+                            {r.m_hitFraction, n}});
+            return m_closestHitFraction;  // keep looking for the others
+        }
+    } cb;
+    cb.triggers = hitTriggers;
+    cb.m_collisionFilterMask = static_cast<int>(layerMask);
+    cb.m_collisionFilterGroup = -1;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    plain.rayTest(seg.from, seg.to, cb);
+    for (auto& e : entries_) plain.removeCollisionObject(&e->co);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const auto& a, const auto& b) { return a.first->id < b.first->id; });
+    for (const auto& h : cb.hits)
+        out.push_back(MakeHit(seg, *h.first, h.second.first, h.second.second));
     std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance < b.distance;
     });

@@ -78,11 +78,11 @@ public:
                  float maxDistance, uint32_t layerMask, bool hitTriggers);
     void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                     uint32_t layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
-    // RaycastAll without the trees: every collider is tested. Checks that the trees find
-    // exactly what Bullet's narrow phase finds.
-    void RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
-                                 float maxDistance, uint32_t layerMask, bool hitTriggers,
-                                 std::vector<RaycastHit>& out);
+    // RaycastAll through one ordinary Bullet world holding every collider (its own broadphase
+    // and ray test, layers as collision groups): pins that the per-layer trees change nothing.
+    void RaycastAllPlainBullet(const glm::vec3& origin, const glm::vec3& direction,
+                               float maxDistance, uint32_t layerMask, bool hitTriggers,
+                               std::vector<RaycastHit>& out);
 
     // One physics step of `dt` seconds: bodies move and are pushed out of solid colliders, then
     // the trigger pairs are found and their enter / stay hooks delivered.

@@ -183,7 +183,7 @@ TEST(RaycastTest, NoCollidersNoWorldNoHits) {
     w.Step(1.0f / 60.0f);
 }
 
-TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
+TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
     World w;
     Random::Seed(7);
     std::vector<SceneObject*> objects;
@@ -220,7 +220,7 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
             const uint32_t mask = static_cast<uint32_t>(Random::Range(0, 32)) << 8;
             const bool triggers = r % 2 == 0;
             scene.RaycastAll(origin, dir, 8.0f, mask, triggers, a);
-            scene.RaycastAllEveryCollider(origin, dir, 8.0f, mask, triggers, b);
+            scene.RaycastAllPlainBullet(origin, dir, 8.0f, mask, triggers, b);
             ASSERT_EQ(a.size(), b.size()) << "round " << round << " ray " << r;
             for (size_t i = 0; i < a.size(); ++i) {
                 EXPECT_EQ(a[i].collider, b[i].collider);
