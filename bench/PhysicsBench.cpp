@@ -1,8 +1,11 @@
 // Cost of the physics the race leans on: the level set-up's bridge stencil, the runners' ground
 // probes and one physics step of a full level.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/Layers.h"
@@ -90,6 +93,72 @@ void BM_BridgeStencil(benchmark::State& state) {
     state.counters["hits"] = hits;
 }
 BENCHMARK(BM_BridgeStencil)->Unit(benchmark::kMillisecond);
+
+// The same scan in one ordinary Bullet world with layers as collision groups, for comparison.
+void BM_BridgeStencilPlainBullet(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    auto add = [&](btCollisionShape* shape, const btVector3& at, int layer) {
+        shapes.emplace_back(shape);
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape);
+        o->getWorldTransform().setOrigin(at);
+        world.addCollisionObject(o.get(), 1 << layer, -1);
+        objects.push_back(std::move(o));
+    };
+    add(new btBoxShape(btVector3(100, 0.5f, 100)), btVector3(0, -0.5f, 60), Layers::kPlane);
+    for (int i = 0; i < 2000; ++i) {
+        const int col = i % 40, row = i / 40;
+        auto* hull = new btConvexHullShape();
+        for (int k = 0; k < 6; ++k) {
+            const float a = glm::radians(60.0f * static_cast<float>(k) + 90.0f);
+            hull->addPoint(btVector3(0.46f * std::cos(a), 0.06f, 0.46f * std::sin(a)), false);
+            hull->addPoint(btVector3(0.46f * std::cos(a), -0.06f, 0.46f * std::sin(a)), false);
+        }
+        hull->recalcLocalAabb();
+        add(hull,
+            btVector3(
+                (static_cast<float>(col) + 0.5f * static_cast<float>(row & 1)) * 2 * kApothem -
+                    17.0f,
+                0.1f, static_cast<float>(row) * 0.75f + 5.0f),
+            Layers::kHexagon);
+    }
+    for (int i = 0; i < 20; ++i)
+        add(new btBoxShape(btVector3(4, 0.5f, 2)),
+            btVector3(static_cast<float>(i % 2) * 20.0f - 10.0f, -0.5f,
+                      static_cast<float>(i) * 5.0f),
+            Layers::kPlatform);
+    for (int b = 0; b < 8; ++b)
+        add(new btBoxShape(btVector3(1, 0.1f, 4)),
+            btVector3(static_cast<float>(b % 3) * 8.0f - 8.0f, -0.01f,
+                      static_cast<float>(b) * 12.0f + 3.0f),
+            Layers::kBridge);
+    world.updateAabbs();
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (int x = -50; x < 50; ++x)
+            for (int y = 0; y < 140; ++y) {
+                const btVector3 c(
+                    (static_cast<float>(x) + 0.5f * static_cast<float>(y & 1)) * 2 * kApothem, 0.0f,
+                    static_cast<float>(y) * 0.75f);
+                const btVector3 from = c + btVector3(0, 1, 0), to = c + btVector3(0, -2, 0);
+                btCollisionWorld::ClosestRayResultCallback cb(from, to);
+                cb.m_collisionFilterMask = 1 << Layers::kBridge;
+                cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+                world.rayTest(from, to, cb);
+                if (cb.hasHit()) ++hits;
+            }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_BridgeStencilPlainBullet)->Unit(benchmark::kMillisecond);
 
 // Four runners' ground probes (all hits, triggers included) among 3,000 colliders.
 void BM_FourGroundProbes(benchmark::State& state) {
