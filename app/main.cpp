@@ -1,33 +1,22 @@
 // hexway: command line entry point.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "engine/Log.h"
-#include "engine/World.h"
-#include "game/GameTypes.h"
+#include "app/App.h"
+#include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
-    int frames = 60;
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--headless") {
-            headless = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(
-                stderr,
-                "hexway: unknown argument \"%s\"\nusage: hexway [--headless] [--frames N]\n",
-                a.c_str());
-            return 2;
-        }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::Options options;
+    std::string error;
+    if (!app::ParseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "hexway: %s\n%s", error.c_str(), app::Usage());
+        return 2;
     }
-    (void)headless;
-    game::RegisterGameTypes();
-    engine::World world;
-    world.StepFrames(frames, 1.0f / 60.0f);
-    engine::Log::Info("ran " + std::to_string(frames) + " frames");
-    return 0;
+    if (options.help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    return app::Run(options, argc > 0 ? argv[0] : "hexway");
 }

@@ -5,6 +5,8 @@
 #include "engine/anim/AnimationBindings.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/AssetTypes.h"
+#include "engine/content/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -15,11 +17,13 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -100,11 +104,38 @@ void RegisterPhysicsTypes() {
     RegisterComponent<Grid>("Grid");
 }
 
+// Presentation data that content names by type or loads from files by extension.
+void RegisterPresentationAssets() {
+    RegisterAsset<Mesh>("Mesh");
+    RegisterAsset<Texture>("Texture");
+    RegisterAsset<Sprite>("Sprite");
+    RegisterAsset<Material>("Material");
+    RegisterAsset<AnimationClip>("AnimationClip");
+    RegisterAsset<AnimatorController>("AnimatorController");
+    RegisterAsset<AudioClip>("AudioClip");
+    RegisterAsset<Font>("Font");
+
+    auto sound = [](const std::filesystem::path& file, std::string& error) {
+        return std::shared_ptr<Asset>(AudioClip::Load(file.string(), error));
+    };
+    Resources::RegisterLoader(".wav", sound);
+    Resources::RegisterLoader(".ogg", sound);
+    Resources::RegisterLoader(".png", [](const std::filesystem::path& file, std::string& error) {
+        return std::shared_ptr<Asset>(Texture::LoadPng(file.string(), error));
+    });
+    auto font = [](const std::filesystem::path& file, std::string& error) {
+        return std::shared_ptr<Asset>(Font::Load(file.string(), error));
+    };
+    Resources::RegisterLoader(".ttf", font);
+    Resources::RegisterLoader(".otf", font);
+}
+
 }  // namespace
 
 void RegisterEngineTypes() {
     RegisterPresentationTypes();
     RegisterPhysicsTypes();
+    RegisterPresentationAssets();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/FieldTraits.h"
 
 #include "engine/Argument.h"
 #include "engine/Asset.h"
@@ -41,6 +42,17 @@ struct AnimationCurve {
 };
 
 enum class AnimationEventArgument { None, Int, Float, String, Bool };
+
+template <>
+struct EnumNames<AnimationEventArgument> {
+    static std::vector<std::pair<std::string, AnimationEventArgument>> Values() {
+        return {{"None", AnimationEventArgument::None},
+                {"Int", AnimationEventArgument::Int},
+                {"Float", AnimationEventArgument::Float},
+                {"String", AnimationEventArgument::String},
+                {"Bool", AnimationEventArgument::Bool}};
+    }
+};
 
 struct AnimationEvent {
     float time = 0.0f;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/FieldTraits.h"
 
 #include "engine/Asset.h"
 #include "engine/anim/AnimationClip.h"
@@ -12,6 +13,16 @@
 namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+
+template <>
+struct EnumNames<AnimatorParameterType> {
+    static std::vector<std::pair<std::string, AnimatorParameterType>> Values() {
+        return {{"Float", AnimatorParameterType::Float},
+                {"Int", AnimatorParameterType::Int},
+                {"Bool", AnimatorParameterType::Bool},
+                {"Trigger", AnimatorParameterType::Trigger}};
+    }
+};
 
 struct AnimatorParameter {
     std::string name;
@@ -31,6 +42,18 @@ struct AnimatorParameter {
 
 // If / IfNot test a bool or trigger; the others compare a float or int with `threshold`.
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+template <>
+struct EnumNames<AnimatorConditionMode> {
+    static std::vector<std::pair<std::string, AnimatorConditionMode>> Values() {
+        return {{"If", AnimatorConditionMode::If},
+                {"IfNot", AnimatorConditionMode::IfNot},
+                {"Greater", AnimatorConditionMode::Greater},
+                {"Less", AnimatorConditionMode::Less},
+                {"Equals", AnimatorConditionMode::Equals},
+                {"NotEqual", AnimatorConditionMode::NotEqual}};
+    }
+};
 
 struct AnimatorCondition {
     std::string parameter;

@@ -58,8 +58,16 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, 
 
 std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::vector<uint8_t>& bytes,
                                                const std::string& file) {
-    auto fail = [&file](const std::string& why) -> std::shared_ptr<AudioClip> {
-        Log::Error(file + ": not a usable WAV file (" + why + ")");
+    std::string error;
+    auto clip = ParseWav(bytes, file, error);
+    if (!clip) Log::Error(file + ": " + error);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::vector<uint8_t>& bytes,
+                                               const std::string& file, std::string& error) {
+    auto fail = [&error](const std::string& why) -> std::shared_ptr<AudioClip> {
+        error = "not a usable WAV file (" + why + ")";
         return nullptr;
     };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
@@ -136,17 +144,30 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::vector<uint8_t>& bytes
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file) {
+    std::string error;
+    auto clip = Load(file, error);
+    if (!clip) Log::Error(file + ": " + error);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string& error) {
     const bool wav = EndsWith(file, ".wav");
     if (!wav && !EndsWith(file, ".ogg")) {
-        Log::Error(file + ": unknown sound format (expected .wav or .ogg)");
+        error = "unknown sound format (expected .wav or .ogg)";
         return nullptr;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error(file + ": cannot open sound file");
+        error = "cannot open sound file";
         return nullptr;
     }
     if (!wav) {
+        char magic[4] = {};
+        in.read(magic, 4);
+        if (in.gcount() != 4 || std::memcmp(magic, "OggS", 4) != 0) {
+            error = "not an Ogg file";
+            return nullptr;
+        }
         auto c = std::make_shared<AudioClip>();
         c->path = file;
         c->name = BaseName(file);
@@ -154,7 +175,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file) {
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    return ParseWav(bytes, file);
+    return ParseWav(bytes, file, error);
 }
 
 }  // namespace engine

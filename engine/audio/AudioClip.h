@@ -26,6 +26,11 @@ public:
     // Decodes WAV bytes; nullptr and an error line naming `file` and the fault otherwise.
     static std::shared_ptr<AudioClip> ParseWav(const std::vector<uint8_t>& bytes,
                                                const std::string& file);
+    // The same without logging: the fault is left in `error` (for the content loader, which
+    // names the file itself).
+    static std::shared_ptr<AudioClip> Load(const std::string& file, std::string& error);
+    static std::shared_ptr<AudioClip> ParseWav(const std::vector<uint8_t>& bytes,
+                                               const std::string& file, std::string& error);
     // A clip made in code (generated sounds, tests).
     static std::shared_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int channels,
                                                   int frequency, const std::string& name);

@@ -109,6 +109,7 @@ void ParticleSystem::Simulate(float dt) {
             left -= d;
         }
         const float cycle = std::max(duration, 1e-3f);
+        if (burstDone_.size() != bursts.size()) burstDone_.resize(bursts.size(), false);
         // Walk the cycle boundaries inside this step so that bursts and rates split correctly.
         for (int guard = 0; left > 0.0f && emitting_ && guard < 64; ++guard) {
             const float step = std::min(left, cycle - cycleTime_);

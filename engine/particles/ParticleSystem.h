@@ -18,6 +18,16 @@ namespace engine {
 enum class ParticleSystemStopAction { None, Disable, Destroy, Callback };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 
+template <>
+struct EnumNames<ParticleSystemStopAction> {
+    static std::vector<std::pair<std::string, ParticleSystemStopAction>> Values() {
+        return {{"None", ParticleSystemStopAction::None},
+                {"Disable", ParticleSystemStopAction::Disable},
+                {"Destroy", ParticleSystemStopAction::Destroy},
+                {"Callback", ParticleSystemStopAction::Callback}};
+    }
+};
+
 struct ParticleBurst {
     float time = 0.0f;  // seconds into each cycle
     int count = 1;

@@ -39,6 +39,11 @@ void Face(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, c
     }
 }
 
+// cos(+-pi/2) in floats is not quite 0; poles must be single points.
+float PoleSafe(float v) {
+    return std::abs(v) < 1e-6f ? 0.0f : v;
+}
+
 // A ring of vertices around y, for cylinders, capsules and spheres.
 void Lathe(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals,
            int segments) {
@@ -48,7 +53,8 @@ void Lathe(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<glm
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float c = std::cos(a), sn = std::sin(a);
-            const glm::vec3 p(profile[r].x * c, profile[r].y, profile[r].x * sn);
+            const float radius = PoleSafe(profile[r].x);
+            const glm::vec3 p(radius * c, profile[r].y, radius * sn);
             glm::vec3 n(normals[r].x * c, normals[r].y, normals[r].x * sn);
             if (glm::length(n) > 0.0f) n = glm::normalize(n);
             Vertex(m, p, n,

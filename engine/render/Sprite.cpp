@@ -2,6 +2,11 @@
 
 namespace engine {
 
+glm::vec4 Sprite::textureRect() const {
+    if (rect.z > 0.0f || rect.w > 0.0f || !texture) return rect;
+    return {0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+}
+
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const glm::vec4& rect,
                                        const std::string& name) {
     auto s = std::make_shared<Sprite>();

@@ -13,13 +13,18 @@ namespace engine {
 class Sprite : public Asset {
 public:
     std::shared_ptr<Texture> texture;
-    // In texture pixels, origin bottom-left: x, y, width, height.
+    // In texture pixels, origin bottom-left: x, y, width, height; all zero = the whole texture.
     glm::vec4 rect{0.0f};
     // Pivot as a fraction of the rect (0.5, 0.5 is the centre).
     glm::vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
 
-    glm::vec2 size() const { return {rect.z, rect.w}; }
+    // `rect`, or the whole texture when it is not set.
+    glm::vec4 textureRect() const;
+    glm::vec2 size() const {
+        const glm::vec4 r = textureRect();
+        return {r.z, r.w};
+    }
 
     // The whole texture, or `rect` of it.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,

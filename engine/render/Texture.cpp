@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include <cstring>
+#include <fstream>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -9,6 +12,35 @@ std::shared_ptr<Texture> Texture::FromPath(const std::string& path) {
     t->path = path;
     const size_t slash = path.find_last_of('/');
     t->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open image file";
+        return nullptr;
+    }
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() != sizeof h || std::memcmp(h, kSignature, 8) != 0 ||
+        std::memcmp(h + 12, "IHDR", 4) != 0) {
+        error = "not a PNG file";
+        return nullptr;
+    }
+    auto be = [](const unsigned char* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    };
+    const uint32_t w = be(h + 16), hgt = be(h + 20);
+    // Larger than any texture a phone takes: a corrupt header.
+    if (w == 0 || hgt == 0 || w > 16384 || hgt > 16384) {
+        error = "PNG size " + std::to_string(w) + " x " + std::to_string(hgt) + " out of range";
+        return nullptr;
+    }
+    auto t = FromPath(file);
+    t->width = static_cast<int>(w);
+    t->height = static_cast<int>(hgt);
     return t;
 }
 

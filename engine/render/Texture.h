@@ -19,6 +19,9 @@ public:
 
     // A texture that names its file; size unknown until decoded.
     static std::shared_ptr<Texture> FromPath(const std::string& path);
+    // A PNG file: its size is read from the header here, its pixels are decoded by the renderer.
+    // nullptr and the fault in `error` when the file is missing or not a PNG.
+    static std::shared_ptr<Texture> LoadPng(const std::string& file, std::string& error);
     // A texture made in code; nullptr (and an error line) when `rgba` does not hold w * h pixels.
     static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<uint8_t> rgba,
                                                const std::string& name = "");

@@ -16,6 +16,8 @@ public:
     std::vector<std::string> fallbacks;  // further face files, tried in order
 
     static std::shared_ptr<Font> FromFile(const std::string& file, const std::string& name = "");
+    // A face file checked for a TrueType / OpenType header; nullptr and the fault in `error`.
+    static std::shared_ptr<Font> Load(const std::string& file, std::string& error);
 
     template <class B>
     static void Reflect(B& t) {

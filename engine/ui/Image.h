@@ -14,6 +14,27 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: the side or corner it starts.
 enum class FillOrigin { LeftOrBottom = 0, RightOrTop = 1 };
 
+template <>
+struct EnumNames<ImageType> {
+    static std::vector<std::pair<std::string, ImageType>> Values() {
+        return {{"Simple", ImageType::Simple},
+                {"Sliced", ImageType::Sliced},
+                {"Tiled", ImageType::Tiled},
+                {"Filled", ImageType::Filled}};
+    }
+};
+
+template <>
+struct EnumNames<FillMethod> {
+    static std::vector<std::pair<std::string, FillMethod>> Values() {
+        return {{"Horizontal", FillMethod::Horizontal},
+                {"Vertical", FillMethod::Vertical},
+                {"Radial90", FillMethod::Radial90},
+                {"Radial180", FillMethod::Radial180},
+                {"Radial360", FillMethod::Radial360}};
+    }
+};
+
 class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;

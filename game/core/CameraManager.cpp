@@ -3,11 +3,6 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "game/core/SceneInstance.h"
-
-CameraManager& CameraManager::Instance() {
-    return game::detail::FindOrMakeInstance<CameraManager>("CameraManager");
-}
 
 engine::SceneObject* CameraManager::CameraObject(CameraType type) const {
     const auto i = static_cast<size_t>(type);

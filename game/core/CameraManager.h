@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "game/core/Singleton.h"
 
-class CameraManager : public engine::Component {
+class CameraManager : public Singleton<CameraManager> {
 public:
     // Also the index into the camera array.
     enum class CameraType : int32_t {
@@ -15,8 +15,6 @@ public:
         Game = 1,   // from the first tap until the finish
         Final = 2,  // after the player's finish
     };
-
-    static CameraManager& Instance();
 
     const std::vector<engine::Ref<engine::SceneObject>>& Cameras() const { return _cameras; }
     // Deactivates camera `current`, then activates `newOne` (whatever state either was in).

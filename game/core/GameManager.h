@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "game/core/EnemiesRoster.h"
+#include "game/core/Settings.h"
+#include "game/core/Singleton.h"
+#include "game/core/Themes.h"
 
 class CharacterController;
 class FinalPlatform;
-class Settings;
-class EnemiesRoster;
-class Themes;
+class LevelManager;
 
-class GameManager : public engine::Component {
+class GameManager : public Singleton<GameManager> {
 public:
     enum class Status : int32_t {
         Undefined = 0,      // before the first frame; no frame logic
@@ -51,19 +53,52 @@ public:
     // Seconds between the dismissal of the result popup and the level clearing.
     float delayLevelLoading = 0.5f;
 
-    // Called by a runner's finish trigger before it sets its own Finish flag. A template only so
-    // that this header needs no runner definition.
-    template <class C = CharacterController>
-    void UpdatePodium(C& character) {
-        podium.emplace_back(&character);
-    }
+    // Called by a runner's finish trigger before it sets its own Finish flag.
+    void UpdatePodium(CharacterController& character);
+
+    // Sorts the runners in place, nearest to the finish platform first (see RaceRanking.h) and
+    // returns the same list.
+    std::vector<engine::Ref<CharacterController>>& Sort(
+        std::vector<engine::Ref<CharacterController>>& inputArray);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
 
     template <class B>
     static void Reflect(B& t) {
+        t.Field("settings", &GameManager::settings);
+        t.Field("enemiesRoster", &GameManager::enemiesRoster);
+        t.Field("themes", &GameManager::themes);
         t.Field("Water", &GameManager::Water);
+        t.Field("placedHexagons", &GameManager::placedHexagons);
+        t.Field("bridgeHexagons", &GameManager::bridgeHexagons);
         t.Field("delayLevelLoading", &GameManager::delayLevelLoading);
+        t.Method("SetLevelLoadingStatus", &GameManager::SetLevelLoadingStatus);
+        t.Method("SetStatusToLoadingLevel", &GameManager::SetStatusToLoadingLevel);
+        t.Method("LevelSetup", &GameManager::LevelSetup);
+        t.Method("ShowLevelComplete", &GameManager::ShowLevelComplete);
+        t.Method("ShowLevelLost", &GameManager::ShowLevelLost);
     }
 
 private:
+    void SetLevelLoadingStatus();
+    void SetStatusToLoadingLevel();
+    void LevelSetup();
+    void ShowLevelComplete();
+    void ShowLevelLost();
+    engine::Routine StartingCountDown();
+    void Ranking();
+    void ResultChecks();
+    void ClearLevel();
+    std::string ProgressionName() const;
+    void GALevelStart();
+    void GALevelComplete();
+    void GALevelFail();
+
     float _timer = 0;  // kept for the authored layout; nothing reads it
+    engine::Ref<LevelManager> levelSetupOwner_;
+    int levelSetupListener_ = 0;
 };

@@ -1,14 +1,11 @@
 #include "game/core/LevelManager.h"
 
 #include "engine/Log.h"
-#include "game/core/SceneInstance.h"
 #include "game/level_management/PrefabLevelManager.h"
+#include "game/level_management/SaveManager.h"
+#include "game/ui_kit/KUIPrefabManager.h"
 
 using Korvel::LevelManagement::LevelLoadManager;
-
-LevelManager& LevelManager::Instance() {
-    return game::detail::FindOrMakeInstance<LevelManager>("LevelManager");
-}
 
 bool LevelManager::HasLoader(const char* what) const {
     if (levelManagerPrefab) return true;
@@ -28,6 +25,12 @@ void LevelManager::ButtonNext() {
     if (HasLoader("ButtonNext")) levelManagerPrefab->LoadNextLevel();
 }
 
+void LevelManager::ButtonSave() {
+    if (HasLoader("ButtonSave"))
+        Korvel::LevelManagement::SaveManager::Instance()->SaveLevelProgress(
+            levelManagerPrefab->currLevelIndex);
+}
+
 void LevelManager::ButtonReload() {
     if (HasLoader("ButtonReload"))
         levelManagerPrefab->RequestLoadLevel(levelManagerPrefab->currLevelIndex);
@@ -43,4 +46,5 @@ void LevelManager::OnDisable() {
 
 void LevelManager::LevelSetup() {
     LevelSetupEvt.Invoke();
+    if (KUIPrefabManager* kit = KUIPrefabManager::Instance()) kit->ShowLevelLabel();
 }

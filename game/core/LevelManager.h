@@ -4,17 +4,12 @@
 // load routine runs on this component, so the manager outlives every load it runs.
 #include <memory>
 
-#include "engine/Component.h"
 #include "engine/InspectorEvent.h"
+#include "game/core/Singleton.h"
+#include "game/level_management/PrefabLevelManager.h"
 
-namespace Korvel::LevelManagement {
-class PrefabLevelManager;
-}
-
-class LevelManager : public engine::Component {
+class LevelManager : public Singleton<LevelManager> {
 public:
-    static LevelManager& Instance();
-
     engine::InspectorEvent LevelSetupEvt;
     std::shared_ptr<Korvel::LevelManagement::PrefabLevelManager> levelManagerPrefab;
 
@@ -24,6 +19,7 @@ public:
 
     // Developer controls for authored buttons; none of them clears the level first.
     void ButtonNext();
+    void ButtonSave();  // stores the current index itself, not the index plus one
     void ButtonReload();
 
     void OnEnable() override;
@@ -34,6 +30,7 @@ public:
         t.Field("LevelSetupEvt", &LevelManager::LevelSetupEvt);
         t.Field("levelManagerPrefab", &LevelManager::levelManagerPrefab);
         t.Method("ButtonNext", &LevelManager::ButtonNext);
+        t.Method("ButtonSave", &LevelManager::ButtonSave);
         t.Method("ButtonReload", &LevelManager::ButtonReload);
     }
 

@@ -1,11 +1,11 @@
 #pragma once
 // Base of the level loaders: turns "play level n" into a loaded level and announces it.
-#include "engine/Asset.h"
 #include "engine/Event.h"
+#include "game/core/SingletonAsset.h"
 
 namespace Korvel::LevelManagement {
 
-class LevelLoadManager : public engine::Asset {
+class LevelLoadManager : public SingletonAsset<LevelLoadManager> {
 public:
     using LevelLoadAction = engine::Event<>;
 

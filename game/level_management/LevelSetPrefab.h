@@ -1,17 +1,17 @@
 #pragma once
-// The level templates in play order. An entry may be empty: the loader then takes the next one.
+// The level templates in play order, as content paths of templates ("levels/level_01"). An entry
+// may be empty (""): the loader then takes the next one.
+#include <string>
 #include <vector>
 
 #include "engine/Asset.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
 #include "game/level_management/ILevelSet.h"
 
 namespace Korvel::LevelManagement {
 
 class LevelSetPrefab : public engine::Asset, public ILevelSet {
 public:
-    std::vector<engine::Ref<engine::SceneObject>> levelPrefabs;
+    std::vector<std::string> levelPrefabs;
 
     // Authoring-time list check; nothing to do while the game runs.
     void ValidateLevelsList() {}

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/content/Resources.h"
 #include "game/core/LevelManager.h"
 
 namespace Korvel::LevelManagement {
@@ -22,7 +23,7 @@ void PrefabLevelManager::LoadNextLevel() {
 }
 
 void PrefabLevelManager::RequestLoadLevel(int index) {
-    LevelManager::Instance().StartRoutine(LoadLevelRoutine(index));
+    LevelManager::Instance()->StartRoutine(LoadLevelRoutine(index));
 }
 
 void PrefabLevelManager::UnloadCurrentLevel() {
@@ -44,20 +45,22 @@ engine::Routine PrefabLevelManager::LoadLevelRoutine(int index) {
     }
     OnPreLevelLoad.Raise();
     UnloadCurrentLevel();
-    if (!levelSet->levelPrefabs[static_cast<size_t>(i)]) {
+    if (levelSet->levelPrefabs[static_cast<size_t>(i)].empty()) {
         // One step past an empty entry, and only one.
         i = i + 1;
         currLevelIndex = i;
         i = i % n;
     }
     co_await engine::NextFrame();
-    engine::SceneObject* source = levelSet->levelPrefabs[static_cast<size_t>(i)].Get();
-    if (!source) {
+    const std::string& path = levelSet->levelPrefabs[static_cast<size_t>(i)];
+    if (path.empty()) {
         // Two empty entries in a row: invalid content, and nothing to instantiate.
         engine::Log::Error("Level template " + std::to_string(i) + " is empty");
         co_return;
     }
     engine::World& world = *engine::World::Current();
+    engine::SceneObject* source = engine::Resources::LoadTemplate(world, path);
+    if (!source) co_return;  // reported by the loader
     InstantiatedLevel = &world.Instantiate(*source, customLevelSpawnPos, customLevelSpawnRot);
     co_await engine::NextFrame();
     OnLevelLoaded.Raise();

@@ -43,7 +43,7 @@ TEST_F(CameraManagerTest, TheRaceSwitches) {
     manager.CameraSwitch(Type::Game, Type::Start);
     manager.CameraSwitch(Type::Final, Type::Start);
     EXPECT_EQ(Live(), "100");
-    EXPECT_EQ(&CameraManager::Instance(), &manager);
+    EXPECT_EQ(CameraManager::Instance(), &manager);
 }
 
 TEST_F(CameraManagerTest, MissingCameraIsReportedAndTheOtherStillSwitches) {

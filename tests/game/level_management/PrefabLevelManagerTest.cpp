@@ -9,7 +9,9 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/content/Resources.h"
 #include "game/core/LevelManager.h"
+#include "tests/TempDir.h"
 
 using namespace engine;
 using Korvel::LevelManagement::LevelLoadManager;
@@ -40,6 +42,12 @@ EventFrames* EventFrames::current = nullptr;
 
 class PrefabLevelManagerTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        Resources::Clear();
+        Resources::SetContentRoot(content.path());
+    }
+    void TearDown() override { Resources::Clear(); }
+
     // `empty` lists the entries left empty.
     void MakeLevels(int count, std::vector<int> empty = {}) {
         loader->levelSet = std::make_shared<LevelSetPrefab>();
@@ -50,8 +58,9 @@ protected:
                 loader->levelSet->levelPrefabs.emplace_back();
                 continue;
             }
-            SceneObject& t = world.CreateTemplate("Level" + std::to_string(i));
-            loader->levelSet->levelPrefabs.emplace_back(&t);
+            const std::string path = "levels/t" + std::to_string(i);
+            content.Write(path + ".json", "{\"name\": \"Level" + std::to_string(i) + "\"}");
+            loader->levelSet->levelPrefabs.push_back(path);
         }
     }
     // The name of the live level instance ("" when none).
@@ -66,6 +75,7 @@ protected:
         world.StepFrames(3, 0.02f);
     }
 
+    hexway_test::TempDir content;
     World world;
     std::shared_ptr<PrefabLevelManager> loader = std::make_shared<PrefabLevelManager>();
     LevelManager& levelManager = world.CreateObject("LevelManager").AddComponent<LevelManager>();
@@ -213,6 +223,20 @@ TEST_F(PrefabLevelManagerTest, SpawnPoseAndPreLoadBeforeDestruction) {
     Load(0);
     LevelLoadManager::OnPreLevelLoad.Remove(fn);
     EXPECT_TRUE(s_liveAtPre);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefabLevelManagerTest, MissingTemplateFileIsReportedAndNotAnnounced) {
+    loader->levelSet = std::make_shared<LevelSetPrefab>();
+    loader->levelSet->levelPrefabs = {"levels/nowhere"};
+    EventFrames frames(world);
+    LogCapture log;
+    Load(0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "levels/nowhere"));
+    EXPECT_TRUE(frames.loaded.empty());
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+#include "engine/platform/Platform.h"
+#include "game/GameTypes.h"
+#if __has_include("engine/EngineTypes.h")
+#include "engine/EngineTypes.h"
+#define HEXWAY_HAS_ENGINE_TYPES 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+namespace {
+
+std::atomic<bool> g_quit{false};
+
+void OnSignal(int) {
+    g_quit = true;
+}
+
+fs::path ExecutablePath(const std::string& argv0) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path(argv0) : self;
+}
+
+}  // namespace
+
+int Run(const Options& options, const std::string& executable) {
+    engine::Log::SetMinLevel(options.logLevel);
+#ifdef HEXWAY_HAS_ENGINE_TYPES
+    engine::RegisterEngineTypes();
+#endif
+    game::RegisterGameTypes();
+
+    fs::path content = options.contentDir.empty()
+                           ? engine::Resources::FindContentRoot(ExecutablePath(executable))
+                           : fs::path(options.contentDir);
+    std::error_code ec;
+    if (content.empty() || !fs::is_directory(content, ec)) {
+        engine::Log::Error(content.empty()
+                               ? std::string("no content directory next to the executable or in "
+                                             "share/hexway; give one with --content DIR")
+                               : "--content: " + content.string() + " is not a directory");
+        return 1;
+    }
+    if (options.checkContent) return engine::CheckContent(content) == 0 ? 0 : 1;
+    engine::Resources::SetContentRoot(content);
+
+    const fs::path dataDir =
+        options.dataDir.empty() ? engine::Platform::DefaultDataDir() : fs::path(options.dataDir);
+    engine::Platform::UseDataDir(dataDir);  // on failure the run goes on in memory (logged)
+    if (options.seed) engine::Random::Seed(*options.seed);
+
+    if (!options.headless) engine::Log::Info("no window backend in this build; running headless");
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    int status = 0;
+    {
+        engine::World world;
+        engine::InstallSceneBuilder(world);
+        if (!engine::LoadScene(world, options.scene)) {
+            engine::Log::Error("scene \"" + options.scene + "\" could not be loaded");
+            status = 1;
+        } else {
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            long long frames = 0;
+            while (!g_quit) {
+                if (options.frames && frames >= *options.frames) break;
+                if (options.seconds && world.time().time >= *options.seconds - 1e-9) break;
+                float dt = 0.0f;
+                if (options.fixedDt) {
+                    dt = static_cast<float>(*options.fixedDt);
+                } else {
+                    // Paced to the game's frame-rate target (60 when it sets none).
+                    const int fps = world.targetFrameRate > 0 ? world.targetFrameRate : 60;
+                    const auto due = last + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(1.0 / fps));
+                    std::this_thread::sleep_until(due);
+                    const auto now = Clock::now();
+                    dt = std::chrono::duration<float>(now - last).count();
+                    last = now;
+                }
+                world.Step(dt);
+                engine::Platform::EndFrame();
+                ++frames;
+            }
+            engine::Log::Info("ran " + std::to_string(frames) + " frames, " +
+                              std::to_string(world.time().time) + " s of game time");
+        }
+        engine::Platform::Flush();
+    }
+    engine::Platform::Flush();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool ParseWhole(const std::string& s, long long min, long long max, long long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: hexway [options]\n"
+           "  --headless          run without window and audio\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --seed N            seed of the random numbers (0-4294967295)\n"
+           "  --fixed-dt S        every frame lasts S seconds (repeatable runs, not paced)\n"
+           "  --data-dir DIR      preferences and event logs (default $XDG_DATA_HOME/hexway)\n"
+           "  --content DIR       content directory (default: the bundled content)\n"
+           "  --scene NAME        scene to start (default main)\n"
+           "  --check-content     load all content, list every problem, exit 1 if any\n"
+           "  --log-level LEVEL   debug, info, warning or error (default info)\n"
+           "  --help              show this text\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name.rfind("--", 0) == 0) {
+            if (const size_t eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        }
+        auto flag = [&]() {
+            if (inlineValue) {
+                error = name + ": takes no value";
+                return false;
+            }
+            return true;
+        };
+        auto value = [&](std::string& v) {
+            if (inlineValue) {
+                v = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = name + ": needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (name == "--headless") {
+            if (!flag()) return false;
+            out.headless = true;
+        } else if (name == "--check-content") {
+            if (!flag()) return false;
+            out.checkContent = true;
+        } else if (name == "--help" || name == "-h") {
+            if (!flag()) return false;
+            out.help = true;
+        } else if (name == "--frames") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 0, 1LL << 50, n)) {
+                error = name + ": \"" + v + "\" is not a whole number of frames";
+                return false;
+            }
+            out.frames = n;
+        } else if (name == "--seconds") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s)) {
+                error = name + ": \"" + v + "\" is not a positive number of seconds";
+                return false;
+            }
+            out.seconds = s;
+        } else if (name == "--fixed-dt") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s) || s > 1.0) {
+                error = name + ": \"" + v + "\" is not a frame time in seconds (0 < S <= 1)";
+                return false;
+            }
+            out.fixedDt = s;
+        } else if (name == "--seed") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 0, 4294967295LL, n)) {
+                error = name + ": \"" + v + "\" is not a seed from 0 to 4294967295";
+                return false;
+            }
+            out.seed = static_cast<uint32_t>(n);
+        } else if (name == "--data-dir" || name == "--content") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = name + ": needs a directory";
+                return false;
+            }
+            (name == "--data-dir" ? out.dataDir : out.contentDir) = v;
+        } else if (name == "--scene") {
+            if (!value(v)) return false;
+            if (v.empty() || v.find("..") != std::string::npos || v[0] == '/') {
+                error = name + ": \"" + v + "\" is not a scene name";
+                return false;
+            }
+            out.scene = v;
+        } else if (name == "--log-level") {
+            if (!value(v)) return false;
+            if (!engine::Log::ParseLevel(v, out.logLevel)) {
+                error = name + ": \"" + v + "\" is not one of debug, info, warning, error";
+                return false;
+            }
+        } else {
+            error = "unknown argument \"" + args[i] + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#pragma once
+// The runner base shared by the player and the opponents: the stack of tiles on its back, the
+// ground probe, laying tiles over the water, falling in and reappearing on the last island, the
+// leader's crown, and the finish.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "engine/anim/Animator.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+class Platform;
+class Bridge;
+
+class CharacterController : public engine::Component {
+public:
+    // Authored per runner template.
+    engine::Ref<engine::SceneObject> HexPivot;          // carried tiles are its children
+    engine::Ref<engine::SceneObject> Crown;             // shown above the leading runner
+    engine::Ref<engine::ParticleSystem> SpawnParticle;  // played when the runner reappears
+
+    engine::Ref<Platform> _lastPlatform;
+    engine::Ref<Bridge> _currentBridge;
+    uint32_t layerMask = 0;  // "Plane", "Platform", "Bridge", "Hexagon"
+    engine::Ref<engine::Animator> _animator;
+    std::vector<engine::Ref<engine::SceneObject>> _hexStack;  // bottom first
+    engine::Ref<engine::Collider> _collider;
+    bool onSomeGround = false;
+    bool onPlane = false;
+    bool onPlatform = false;
+    bool onBridge = false;
+    bool _finish = false;
+    bool _controllable = false;
+    bool _falling = false;
+    int planeLayer = -1, platformLayer = -1, bridgeLayer = -1, hexagonLayer = -1;
+    bool _splashed = false;
+    engine::Ref<engine::SceneObject> splash;
+    // The body renderer whose own material instance carries the runner's "_Color".
+    engine::Ref<engine::MeshRenderer> _bodyRenderer;
+    engine::Ref<engine::SceneObject> hex;  // the tile laid in this frame, or none
+
+    engine::Material* _material() const;
+    int CurrentHexagons() const { return static_cast<int>(_hexStack.size()); }
+    bool Finish() const { return _finish; }
+    void SetFinish(bool v) { _finish = v; }
+
+    virtual void Init();
+    void SetControllable(bool val) { _controllable = val; }
+    virtual void AddHexagons(int n);
+    void RemoveTopHexagon();
+    void CleanHexagons();
+    engine::Routine FallenRoutine();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("HexPivot", &CharacterController::HexPivot)
+            .Field("Crown", &CharacterController::Crown)
+            .Field("SpawnParticle", &CharacterController::SpawnParticle)
+            .Method("Init", &CharacterController::Init)
+            .Method("SetControllable", &CharacterController::SetControllable)
+            .Method("AddHexagons", &CharacterController::AddHexagons)
+            .Method("RemoveTopHexagon", &CharacterController::RemoveTopHexagon)
+            .Method("CleanHexagons", &CharacterController::CleanHexagons);
+    }
+
+protected:
+    // Takes a spawner's whole pile when `other` is a spawner volume (player and opponents alike).
+    void CollectFrom(engine::Collider& other);
+    // Colours every carried tile.
+    void ColorStack(const engine::Color& c);
+    // Colours a freshly laid tile and both of its particle effects.
+    static void ColorLaidTile(engine::SceneObject& tile, const engine::Color& c);
+    // Normalised blend of two rotations by the shorter way, factor t.
+    static glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t);
+
+private:
+    void Probe();
+    void PlayFinish(engine::Collider& finishVolume);
+
+    glm::vec3 _fallStart{0.0f};
+};

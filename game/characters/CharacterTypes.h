@@ -1,0 +1,3 @@
+#pragma once
+// Makes the runner components known by name to content.
+void RegisterCharacterTypes();

@@ -1,0 +1,70 @@
+#include "game/characters/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "game/characters/InputManager.h"
+#include "game/world/RaceContext.h"
+
+engine::Ref<PlayerController> PlayerController::Instance;
+
+void PlayerController::Awake() {
+    CharacterController::Awake();
+    if (!Instance) {
+        Instance = this;
+    } else if (Instance.Get() != this) {
+        world().Destroy(gameObject());  // only one player's runner exists
+        return;
+    }
+    if (engine::Material* m = _material()) m->SetColor("_Color", RaceSettings().PlayerColor);
+}
+
+void PlayerController::OnEnable() {
+    CharacterController::OnEnable();
+    if (SpawnParticle) SpawnParticle->startColor = RaceSettings().PlayerColor;
+}
+
+void PlayerController::AddHexagons(int n) {
+    CharacterController::AddHexagons(n);
+    ColorStack(RaceSettings().PlayerHexagonColor);
+}
+
+void PlayerController::Update() {
+    CharacterController::Update();
+    const Settings& settings = RaceSettings();
+    if (hex) ColorLaidTile(*hex, settings.PlayerHexagonColor);
+    if (_falling) return;
+
+    InputManager& input = *InputManager::Instance();
+    const glm::vec2 direction = input.Direction();
+    if (input.isJoystickInUse() && _controllable) {
+        const float m = glm::length(direction);
+        if (_animator) _animator->speed = std::sin(0.4f + m * 3.14159265f / 2.0f);
+        _dt = world().time().deltaTime;
+        _speed = settings.PlayerSpeed;
+        _dir = direction;
+        const glm::vec3 look(_dir.x, 0.0f, _dir.y);
+        // The look rotation of a zero vector is the identity (facing world +z).
+        const glm::quat target =
+            glm::length(look) > 0.0f ? engine::LookRotation(look) : glm::quat(1, 0, 0, 0);
+        transform().SetRotation(Nlerp(transform().rotation(), target, 0.1f));
+        transform().SetPosition(transform().position() +
+                                glm::vec3(_dt * _speed * _dir.x, 0.0f, _dt * _speed * _dir.y));
+    } else if (_animator) {
+        _animator->speed = 1.0f;
+    }
+    if (_animator) _animator->SetBool("run", _controllable && glm::length(direction) > 0.0f);
+}
+
+void PlayerController::OnTriggerStay(engine::Collider& other) {
+    CollectFrom(other);
+}
+
+void PlayerController::StartIdleAnimation() {
+    if (!_controllable || !_animator) return;
+    _animator->speed = 1.0f;
+    _animator->SetTrigger("idle1");
+    _animator->SetFloat("IdleFloat", engine::Random::Range(0.0f, 1.0f));
+}

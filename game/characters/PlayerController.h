@@ -1,0 +1,30 @@
+#pragma once
+// The player's runner: steered by the joystick, dressed in the player's colours, collects the
+// pile of any spawner it stands in.
+#include <glm/glm.hpp>
+
+#include "game/characters/CharacterController.h"
+
+class PlayerController : public CharacterController {
+public:
+    float _dt = 0.0f;     // frame time of the last steered frame, seconds
+    float _speed = 0.0f;  // Settings.PlayerSpeed, read afresh each steered frame
+    glm::vec2 _dir{0.0f};
+
+    // The player's runner: the first one created.
+    static engine::Ref<PlayerController> Instance;
+
+    void AddHexagons(int n) override;
+    void StartIdleAnimation();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnTriggerStay(engine::Collider& other) override;
+
+    template <class B>
+    static void Reflect(B& t) {
+        CharacterController::Reflect(t);
+        t.Method("StartIdleAnimation", &PlayerController::StartIdleAnimation);
+    }
+};

@@ -1,0 +1,57 @@
+#pragma once
+// A tile of a pre-built bridge. A runner stepping on it turns it to the danger colour; a while
+// later it sinks and stops carrying runners, then rises again, removing any tile that a runner
+// laid in the gap meanwhile.
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "engine/Ref.h"
+#include "engine/Tween.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/world/HexagonBase.h"
+
+class HexagonBridge : public HexagonBase {
+public:
+    enum class Status : int {
+        Idle = 0,
+        WaitingForStartingDisappear = 1,
+        Disappearing = 2,
+        WaitingForDisappearingAnimation = 3,
+        WaitingForRespawn = 4,
+    };
+
+    float FadeLength = 0.5f;  // seconds of the sink and of the rise
+    engine::Ref<engine::ParticleSystem> placementParticle;
+    engine::Ref<engine::ParticleSystem> movementParticle;
+    float _timer = 0.0f;
+    engine::Ref<engine::MeshRenderer> _renderer;
+    glm::vec3 _initialPosition{0.0f};  // recorded when the tile starts to disappear
+    Status status = Status::Idle;
+    engine::Ref<engine::Collider> _meshCollider;  // the solid prism runners stand on
+    engine::Ref<engine::Collider> _boxCollider;   // the volume runners enter
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    void FadeOut(std::function<void()> callback);
+    void Reset();
+    void DOReset();
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("FadeLength", &HexagonBridge::FadeLength)
+            .Field("placementParticle", &HexagonBridge::placementParticle)
+            .Field("movementParticle", &HexagonBridge::movementParticle);
+    }
+
+private:
+    void SetCollidersEnabled(bool on);
+    engine::Tween ColorTo(const engine::Color& c, float duration);
+    engine::Tween FadeTo(float v, float duration);
+};

@@ -1,0 +1,82 @@
+#include "game/world/PoolManager.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/world/PoolObjectTag.h"
+
+void PoolManager::Awake() {
+    _stacks.assign(objects.size(), {});
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const PoolObject& entry = objects[i];
+        if (!entry.objectTemplate) {
+            engine::Log::Error("PoolManager: pool \"" + entry.tag + "\" has no template");
+            continue;
+        }
+        for (int n = 0; n < entry.BaseCardinality; ++n) {
+            engine::SceneObject* copy = MakeCopy(static_cast<int>(i), entry.tag);
+            copy->SetActive(false);
+            _stacks[i].push_back(copy);
+        }
+    }
+    engine::Log::Debug("PoolManager initialized");
+}
+
+engine::SceneObject* PoolManager::MakeCopy(int index, const std::string& tag) {
+    const engine::SceneObject& source = *objects[static_cast<size_t>(index)].objectTemplate;
+    engine::SceneObject& copy = world().Instantiate(source);
+    copy.AddComponent<PoolObjectTag>().tag = tag;
+    return &copy;
+}
+
+int PoolManager::IndexByTag(const std::string& tag) const {
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].tag == tag) return static_cast<int>(i);
+    return 0;
+}
+
+engine::SceneObject* PoolManager::instantiate(const std::string& tag) {
+    if (objects.empty()) {
+        engine::Log::Error("PoolManager: no pools to take \"" + tag + "\" from");
+        return nullptr;
+    }
+    const int i = IndexByTag(tag);
+    auto& stack = _stacks[static_cast<size_t>(i)];
+    // Copies destroyed behind the pool's back (with a level, say) read as empty: skip them.
+    while (!stack.empty()) {
+        engine::SceneObject* go = stack.back().Get();
+        stack.pop_back();
+        if (!go || go->destroyPending()) continue;
+        go->SetActive(true);
+        return go;
+    }
+    if (objects[static_cast<size_t>(i)].Extensible &&
+        objects[static_cast<size_t>(i)].objectTemplate)
+        return MakeCopy(i, tag);
+    return nullptr;
+}
+
+void PoolManager::destroy(engine::SceneObject* go) {
+    if (go) destroy(*go);
+}
+
+void PoolManager::destroy(engine::SceneObject& go) {
+    auto* poolTag = go.GetComponent<PoolObjectTag>();
+    if (!poolTag) {
+        engine::Log::Error("PoolManager: \"" + go.name + "\" was not made by the pool");
+        return;
+    }
+    if (objects.empty()) return;
+    const int i = IndexByTag(poolTag->tag);
+    go.SetActive(false);
+    go.transform().SetParent(nullptr, true);
+    auto& stack = _stacks[static_cast<size_t>(i)];
+    const engine::Ref<engine::SceneObject> ref(go);
+    if (std::find(stack.begin(), stack.end(), ref) == stack.end()) stack.push_back(ref);
+}
+
+int PoolManager::ReadyCount(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= _stacks.size()) return 0;
+    return static_cast<int>(_stacks[static_cast<size_t>(index)].size());
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Added by the pool to every copy it makes: names the pool the copy goes back to.
+#include <string>
+
+#include "engine/Component.h"
+
+class PoolObjectTag : public engine::Component {
+public:
+    std::string tag = "default";
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("tag", &PoolObjectTag::tag);
+    }
+};

@@ -1,0 +1,151 @@
+// The command line: parsing of every option, and the executable's exit statuses.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/TempDir.h"
+
+namespace {
+
+TEST(CommandLineTest, ParsesEveryOption) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::ParseCommandLine(
+        {"--headless", "--frames", "10", "--seconds=2.5", "--seed", "42", "--fixed-dt", "0.02",
+         "--data-dir", "/tmp/d", "--content", "c", "--scene", "race", "--log-level", "warning"},
+        o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.contentDir, "c");
+    EXPECT_EQ(o.scene, "race");
+    EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
+    EXPECT_FALSE(o.checkContent);
+
+    app::Options d;
+    ASSERT_TRUE(app::ParseCommandLine({}, d, error));
+    EXPECT_EQ(d.scene, "main");
+    EXPECT_FALSE(d.frames);
+}
+
+TEST(CommandLineTest, BadArgumentsNameTheArgument) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"extra"}, "unknown argument \"extra\""},
+        {{"--frames"}, "--frames: needs a value"},
+        {{"--frames", "--headless"}, "--frames: needs a value"},
+        {{"--frames", "ten"}, "--frames: \"ten\" is not a whole number of frames"},
+        {{"--frames", "-3"}, "--frames: \"-3\" is not a whole number of frames"},
+        {{"--frames", "10x"}, "--frames: \"10x\" is not a whole number of frames"},
+        {{"--seconds", "0"}, "--seconds: \"0\" is not a positive number of seconds"},
+        {{"--seconds", "nan"}, "--seconds: \"nan\" is not a positive number of seconds"},
+        {{"--fixed-dt", "5"}, "--fixed-dt: \"5\" is not a frame time in seconds (0 < S <= 1)"},
+        {{"--seed", "4294967296"}, "--seed: \"4294967296\" is not a seed from 0 to 4294967295"},
+        {{"--log-level", "loud"},
+         "--log-level: \"loud\" is not one of debug, info, warning, error"},
+        {{"--scene", "../etc"}, "--scene: \"../etc\" is not a scene name"},
+        {{"--headless=yes"}, "--headless: takes no value"},
+        {{"--data-dir="}, "--data-dir: needs a directory"},
+    };
+    for (const auto& [args, expected] : cases) {
+        app::Options o;
+        std::string error;
+        EXPECT_FALSE(app::ParseCommandLine(args, o, error)) << expected;
+        EXPECT_EQ(error, expected);
+    }
+}
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+// Runs the built executable with a shell command line; stdout and stderr together.
+Result RunHexway(const std::string& args) {
+    const std::string cmd = std::string(HEXWAY_EXE) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+const std::string kContent = std::string(HEXWAY_SOURCE_DIR) + "/content";
+
+TEST(ExecutableTest, HeadlessRunExitsZeroAndWritesItsDataDir) {
+    hexway_test::TempDir dir;
+    const Result r = RunHexway("--headless --frames 10 --fixed-dt 0.0166667 --content " + kContent +
+                               " --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 10 frames"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "analytics.jsonl"))
+        << "the main scene's Init starts analytics";
+    // Without --content the build's content next to the executable is used.
+    const Result bundled = RunHexway("--headless --frames 2 --data-dir " + dir.path().string());
+    EXPECT_EQ(bundled.status, 0) << bundled.output;
+}
+
+TEST(ExecutableTest, SecondsOfGameTimeEndTheRun) {
+    hexway_test::TempDir dir;
+    const Result r = RunHexway("--headless --seconds 1 --fixed-dt 0.1 --content " + kContent +
+                               " --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 10 frames"), std::string::npos) << r.output;
+}
+
+TEST(ExecutableTest, BogusArgumentExitsTwoWithUsage) {
+    const Result r = RunHexway("--bogus");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("hexway: unknown argument \"--bogus\""), std::string::npos);
+    EXPECT_NE(r.output.find("usage: hexway [options]"), std::string::npos);
+    EXPECT_EQ(RunHexway("--help").status, 0);
+}
+
+TEST(ExecutableTest, CheckContentPassesShippedContentAndFailsABrokenCopy) {
+    const Result good = RunHexway("--check-content --content " + kContent);
+    EXPECT_EQ(good.status, 0) << good.output;
+
+    hexway_test::TempDir dir;
+    std::filesystem::copy(kContent, dir.path(), std::filesystem::copy_options::recursive);
+    dir.Write("config/settings.json", R"({ "type": "Settings", "PlayerSpeed": "fast" })");
+    dir.Write("scenes/main.json", R"({ "objects": [ { "components": { "Nope": {} } } ] })");
+    const Result bad = RunHexway("--check-content --content " + dir.path().string());
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_NE(bad.output.find("content/config/settings.json: /PlayerSpeed: expected a number"),
+              std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("content/scenes/main.json: /objects/0/components/Nope: unknown "
+                              "component type \"Nope\""),
+              std::string::npos)
+        << bad.output;
+}
+
+TEST(ExecutableTest, MissingSceneOrContentIsAReportedFailure) {
+    hexway_test::TempDir dir;
+    const Result r = RunHexway("--headless --frames 1 --scene nowhere --content " + kContent +
+                               " --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("content/scenes/nowhere.json: no such scene"), std::string::npos)
+        << r.output;
+    const Result c = RunHexway("--headless --frames 1 --content " + (dir.path() / "none").string());
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.output.find("is not a directory"), std::string::npos) << c.output;
+}
+
+}  // namespace

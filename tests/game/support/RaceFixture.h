@@ -1,0 +1,65 @@
+#pragma once
+// A headless world with what the course and the runners need: a game manager holding a Settings
+// asset, a pool with the five pools the race uses (built from templates made in code), and a grid.
+#include <memory>
+#include <string>
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/Settings.h"
+
+class EnemyController;
+class Platform;
+class Bridge;
+class FinalPlatform;
+class GridManager;
+class PoolManager;
+
+namespace racetest {
+
+struct Templates {
+    engine::SceneObject* hexagon = nullptr;
+    engine::SceneObject* hexagonBridge = nullptr;
+    engine::SceneObject* hexagonObject = nullptr;
+    engine::SceneObject* enemy = nullptr;
+    engine::SceneObject* splash = nullptr;
+};
+
+// Builds the tile, runner and splash templates as the content does.
+Templates MakeTemplates(engine::World& world);
+// A runner hierarchy (pivot, crown, spawn effect, body) with component R on its root.
+template <class R>
+R& AddRunnerParts(engine::World& world, engine::SceneObject& root);
+
+// The water surface: a solid box on layer "Plane" whose top is at y = 0.
+engine::SceneObject& Water(engine::World& world, float size = 400.0f);
+// An island on layer "Platform" whose top is at y = 0, with Platform (or P) on it.
+template <class P = Platform>
+P& Island(engine::World& world, const glm::vec3& center, const glm::vec3& size);
+// A bridge between two handles (tagged "bridgePoint"), with its path trigger on layer "Bridge".
+Bridge& MakeBridge(engine::World& world, const glm::vec3& a, const glm::vec3& b);
+// A finish island: the Finish trigger and three places.
+FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const glm::vec3& size);
+
+class RaceWorld {
+public:
+    explicit RaceWorld(int poolSize = 40);
+    ~RaceWorld();
+
+    engine::World world;
+    std::shared_ptr<Settings> settings;
+    GameManager* gm = nullptr;
+    PoolManager* pool = nullptr;
+    GridManager* grid = nullptr;
+    Templates templates;
+
+    void SetPlaying(bool playing);
+    // Paves every bridge inside the x-z window with bridge tiles, as the level set-up does: a ray
+    // 3 units down onto "Bridge" from 1 unit above each cell's reference point.
+    int PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ);
+    // Steps frames of `dt` until `seconds` of game time have passed.
+    void Run(float seconds, float dt = 1.0f / 60.0f) { world.StepSeconds(seconds, dt); }
+};
+
+}  // namespace racetest

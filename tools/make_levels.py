@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the shipped level templates (content/levels/level_NN.json) from the course plans below.
+
+A course is a chain of islands toward +z joined by pre-built bridges; gaps without a bridge are
+shortcuts that cost tiles. Every island is an instance of a part template under
+content/levels/parts/, so a level file only places parts and says how big they are.
+
+Run from the repository root: tools/make_levels.py (then hexway --check-content).
+"""
+import json
+import math
+import os
+import re
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels")
+
+# Island: (x, z, width, depth) of its top face; the first is the start, the last the finish.
+# Bridge: (from island, to island, x offset at the start edge, x offset at the end edge).
+# Spawner: (island, dx, dz, amount, whole seconds, cumulative).
+COURSES = [
+    dict(name="First Steps", islands=[(0, 0, 14, 12), (0, 22, 12, 10), (0, 42, 16, 12)],
+         bridges=[(0, 1, 0, 0), (1, 2, 0, 0)], spawners=[(1, 3, 0, 6, 3, False)]),
+    dict(name="Side Step", islands=[(0, 0, 14, 12), (-8, 22, 10, 10), (6, 40, 10, 10),
+                                    (0, 60, 16, 12)],
+         bridges=[(0, 1, -3, 0), (1, 2, 2, -2), (2, 3, 0, 3)],
+         spawners=[(1, 0, 2, 8, 3, False), (2, 0, 2, 8, 3, False)]),
+    dict(name="The Fork", islands=[(0, 0, 14, 12), (-12, 24, 10, 10), (12, 24, 10, 10),
+                                   (0, 46, 12, 10), (0, 68, 16, 12)],
+         bridges=[(0, 1, -4, 0), (0, 2, 4, 0), (1, 3, 2, -3), (2, 3, -2, 3), (3, 4, 0, 0)],
+         spawners=[(1, 0, 0, 10, 4, False), (2, 0, 0, 10, 4, False)]),
+    dict(name="Zig Zag", islands=[(0, 0, 14, 12), (-14, 18, 10, 10), (10, 34, 10, 10),
+                                  (-10, 52, 10, 10), (0, 74, 16, 12)],
+         bridges=[(0, 1, -5, 2), (1, 2, 3, -3), (2, 3, -3, 3), (3, 4, 3, -4)],
+         spawners=[(1, 0, 0, 10, 3, True), (3, 0, 0, 10, 3, True)]),
+    dict(name="Long Haul", islands=[(0, 0, 14, 12), (-6, 20, 9, 9), (8, 38, 9, 9), (-8, 56, 9, 9),
+                                    (6, 74, 9, 9), (0, 96, 16, 12)],
+         bridges=[(0, 1, -3, 0), (1, 2, 3, -3), (2, 3, -3, 3), (3, 4, 3, -3), (4, 5, -2, 2)],
+         spawners=[(2, 0, 0, 8, 3, False), (4, 0, 0, 8, 3, False)]),
+    dict(name="Detour", islands=[(0, 0, 14, 12), (-20, 16, 10, 10), (-20, 40, 10, 10),
+                                 (16, 36, 10, 10), (-2, 60, 10, 10), (0, 84, 16, 12)],
+         bridges=[(0, 1, -5, 2), (1, 2, 0, 0), (2, 4, 4, -3), (0, 3, 5, -2), (3, 4, -3, 3),
+                  (4, 5, 0, 0)],
+         spawners=[(1, 0, 0, 12, 4, False), (3, 0, 0, 12, 4, False),
+                   (4, 2, 0, 8, 3, True)]),
+    dict(name="Islands Apart", islands=[(0, 0, 14, 12), (-22, 24, 10, 10), (22, 24, 10, 10),
+                                        (-22, 54, 10, 10), (22, 54, 10, 10), (0, 80, 16, 12)],
+         bridges=[(0, 1, -5, 3), (0, 2, 5, -3), (1, 3, 0, 0), (2, 4, 0, 0), (3, 5, 3, -5),
+                  (4, 5, -3, 5)],
+         spawners=[(1, 0, 0, 12, 3, True), (2, 0, 0, 12, 3, True), (3, 0, 0, 12, 3, True),
+                   (4, 0, 0, 12, 3, True)]),
+    dict(name="Grand Tour", islands=[(0, 0, 14, 12), (-18, 14, 9, 9), (-26, 36, 9, 9),
+                                     (-6, 50, 9, 9), (18, 44, 9, 9), (24, 68, 9, 9),
+                                     (4, 84, 9, 9), (0, 106, 16, 12)],
+         bridges=[(0, 1, -5, 2), (1, 2, -2, 2), (2, 3, 3, -3), (3, 4, 3, -3), (4, 5, 2, -2),
+                  (5, 6, -3, 3), (6, 7, 0, 0)],
+         spawners=[(2, 0, 0, 10, 3, True), (4, 0, 0, 10, 3, True), (6, 0, 0, 10, 3, True)]),
+]
+
+
+def edge_point(island, toward, x_off):
+    """A bridge end 1.5 units inside the island's edge that faces `toward`, shifted by x_off."""
+    x, z, w, d = island
+    tx, tz = toward
+    if abs(tz - z) >= abs(tx - x) * (d / w):
+        # Front or back edge.
+        sz = 1 if tz > z else -1
+        px = max(min(x + x_off, x + w / 2 - 1.5), x - w / 2 + 1.5)
+        return px, z + sz * (d / 2 - 1.5)
+    sx = 1 if tx > x else -1
+    pz = max(min(z + x_off, z + d / 2 - 1.5), z - d / 2 + 1.5)
+    return x + sx * (w / 2 - 1.5), pz
+
+
+def r(v):
+    return round(v, 3)
+
+
+def island_node(kind, i, island, spawners):
+    x, z, w, d = island
+    node = {"template": "levels/parts/" + kind, "name": "Island %d" % i,
+            "position": [r(x), 0, r(z)],
+            "components": {"BoxCollider": {"size": [r(w), 2, r(d)], "center": [0, -0.9, 0]}}}
+    if kind == "finish_island":
+        node["overrides"] = {"FinishVolume": {"components": {"BoxCollider": {
+            "size": [r(w), 4, r(d)], "center": [0, 1.5, 0], "isTrigger": True}}}}
+    children = []
+    for (si, dx, dz, amount, seconds, cumulative) in spawners:
+        if si != i:
+            continue
+        children.append({"template": "levels/parts/spawner", "name": "Spawner %d" % len(children),
+                         "position": [r(dx), 0, r(dz)],
+                         "components": {"Spawner": {"_amount": amount, "_time": seconds,
+                                                    "_cumulative": cumulative}}})
+    if children:
+        node["children"] = children
+    return node
+
+
+def bridge_node(i, a, b):
+    (ax, az), (bx, bz) = a, b
+    length = math.hypot(bx - ax, bz - az)
+    yaw = math.degrees(math.atan2(bx - ax, bz - az))
+    return {"template": "levels/parts/bridge", "name": "Bridge %d" % i,
+            "position": [r((ax + bx) / 2), 0, r((az + bz) / 2)],
+            "rotation": [0, r(yaw), 0],
+            "overrides": {
+                "Mesh": {"scale": [2, 0.2, r(length)]},
+                "Handles/Start": {"position": [0, 0, r(-length / 2)]},
+                "Handles/End": {"position": [0, 0, r(length / 2)]},
+            },
+            "components": {"BoxCollider": {"size": [2, 0.2, r(length)]}}}
+
+
+def level_node(n, course):
+    islands = course["islands"]
+    kids = []
+    for i, isl in enumerate(islands):
+        kind = "start_island" if i == 0 else "finish_island" if i == len(islands) - 1 else "island"
+        kids.append(island_node(kind, i, isl, course.get("spawners", [])))
+    for k, (ia, ib, oa, ob) in enumerate(course["bridges"]):
+        A, B = islands[ia], islands[ib]
+        a = edge_point(A, (B[0], B[1]), oa)
+        b = edge_point(B, (A[0], A[1]), ob)
+        kids.append(bridge_node(k, a, b))
+    return {"name": "Level %d %s" % (n, course["name"]), "components": {"Level": {}},
+            "children": kids}
+
+
+def main():
+    os.makedirs(ROOT, exist_ok=True)
+    for n, course in enumerate(COURSES, start=1):
+        path = os.path.join(ROOT, "level_%02d.json" % n)
+        with open(path, "w") as f:
+            f.write("// Made by tools/make_levels.py; edit the course plan there.\n")
+            text = json.dumps(level_node(n, course), indent=2)
+            # Number lists on one line: [x, y, z] reads better than a column.
+            text = re.sub(r"\[\s*([-0-9., \n]+?)\s*\]",
+                          lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]", text)
+            f.write(text)
+            f.write("\n")
+    print("wrote %d levels to %s" % (len(COURSES), os.path.normpath(ROOT)), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
