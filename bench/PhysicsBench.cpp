@@ -182,6 +182,40 @@ void BM_FourGroundProbes(benchmark::State& state) {
 }
 BENCHMARK(BM_FourGroundProbes)->Unit(benchmark::kMicrosecond);
 
+// The runners' updates of one frame: each moves, then probes, so every probe first looks for
+// moved colliders among the 6,000 of a level whose tiles all carry trigger volumes.
+void BM_FourRunnersMoveAndProbe(benchmark::State& state) {
+    World w;
+    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddTiles(w, 3000, true);
+    const uint32_t mask = Layers::GetMask({"Plane", "Platform", "Bridge", "Hexagon"});
+    std::vector<SceneObject*> runners;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& r = w.CreateObject("runner");
+        r.transform().SetPosition({static_cast<float>(i) * 3.0f - 5.0f, 0.2f, 5.0f});
+        r.AddComponent<CapsuleCollider>().center = {0, 1, 0};
+        runners.push_back(&r);
+    }
+    w.StepFrames(40, w.time().fixedDeltaTime);  // the level has settled
+    float z = 0.0f;
+    size_t hits = 0;
+    for (auto _ : state) {
+        z = z > 40.0f ? 0.0f : z + 0.05f;
+        hits = 0;
+        for (SceneObject* r : runners) {
+            glm::vec3 p = r->transform().position();
+            p.z = 5.0f + z;
+            r->transform().SetPosition(p);
+            hits += Physics::RaycastAll(p + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, mask,
+                                        QueryTriggerInteraction::Collide)
+                        .size();
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_FourRunnersMoveAndProbe)->Unit(benchmark::kMicrosecond);
+
 // One physics step of a level: 4 runner bodies walking over 3,000 static tiles, 30 trigger
 // volumes (spawners, the finish, bridge adjustments).
 void BM_PhysicsStep(benchmark::State& state) {

@@ -179,6 +179,7 @@ void PhysicsScene::Add(Collider& c) {
     c.entry_ = e.get();
     ResolveBody(*e);
     MarkChanged(*e);
+    MarkMoved(*e);
     entries_.push_back(std::move(e));
     dirty_ = true;
 }
@@ -189,6 +190,7 @@ void PhysicsScene::Remove(Collider& c) {
     if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
     e->leaf = nullptr;
     SetBody(*e, nullptr);
+    ForgetRecent(*e);
     e->removed = true;
     c.entry_ = nullptr;
     const size_t i = e->index;
@@ -247,6 +249,23 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
     e.body = body;
     if (body) body->colliders.push_back(&e);
     MarkChanged(e);
+    if (!e.removed) MarkMoved(e);
+}
+
+void PhysicsScene::MarkMoved(ColliderEntry& e) {
+    e.movedPass = pass_;
+    if (e.recentIndex != SIZE_MAX) return;
+    e.recentIndex = recent_.size();
+    recent_.push_back(&e);
+}
+
+void PhysicsScene::ForgetRecent(ColliderEntry& e) {
+    if (e.recentIndex == SIZE_MAX) return;
+    ColliderEntry* last = recent_.back();
+    recent_[e.recentIndex] = last;
+    last->recentIndex = e.recentIndex;
+    recent_.pop_back();
+    e.recentIndex = SIZE_MAX;
 }
 
 void PhysicsScene::MarkChanged(ColliderEntry& e) {
@@ -315,12 +334,30 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     e.version = version;
     UpdatePose(e);
     MarkChanged(e);
+    MarkMoved(e);
 }
 
 void PhysicsScene::Sync(bool force) {
+    constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
     const uint64_t changes = Transform::changeCount();
-    if (!force && !dirty_ && changes == syncedChangeCount_) return;
+    if (!force) {
+        // Between steps only colliders that moved lately are looked at: a resting one that
+        // starts to move is caught up at the next step.
+        if (!dirty_ && changes == syncedChangeCount_) return;
+        for (size_t i = 0; i < recent_.size(); ++i) SyncEntry(*recent_[i], false);
+        syncedChangeCount_ = changes;
+        dirty_ = false;
+        return;
+    }
     for (auto& e : entries_) SyncEntry(*e, false);
+    for (size_t i = 0; i < recent_.size();) {
+        ColliderEntry& e = *recent_[i];
+        const bool riding = e.body && !e.body->body->isKinematic;
+        if (!riding && pass_ - e.movedPass > kRestPasses)
+            ForgetRecent(e);  // the last one takes its place
+        else
+            ++i;
+    }
     syncedChangeCount_ = changes;
     dirty_ = false;
 }

@@ -4,6 +4,7 @@
 // bodies, and the trigger pairs found by the last step. Made when the first collider or body of a
 // world is enabled, dropped when the last one leaves; stepped from the world's physics step.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -44,7 +45,9 @@ struct ColliderEntry {
     btCollisionObject co;
     btDbvtNode* leaf = nullptr;
     BodyEntry* body = nullptr;
-    std::vector<uint64_t> pairs;  // keys of the trigger pairs it belongs to
+    std::vector<uint64_t> pairs;    // keys of the trigger pairs it belongs to
+    uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
+    size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
     bool removed = false;
     bool changed = false;  // new, moved or edited since the last trigger pass (then listed)
 };
@@ -108,6 +111,8 @@ private:
     };
 
     void MarkChanged(detail::ColliderEntry& e);
+    void MarkMoved(detail::ColliderEntry& e);
+    void ForgetRecent(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
     void UpdatePose(detail::ColliderEntry& e);
     void RebuildShape(detail::ColliderEntry& e);
@@ -151,6 +156,9 @@ private:
     std::vector<uint64_t> stayPairs_;  // keys of the pairs with wantsStay
     uint64_t pass_ = 0;
     std::vector<detail::ColliderEntry*> changed_;  // entries with `changed` set
+    // Colliders that came, moved in the last kRestPasses steps or ride a moving body: a query
+    // between steps looks for moves among these only, the step among all.
+    std::vector<detail::ColliderEntry*> recent_;
     std::vector<detail::ColliderEntry*> scratch_;
     uint32_t nextId_ = 1;
     uint64_t syncedChangeCount_ = ~0ull;

@@ -171,6 +171,25 @@ TEST(RaycastTest, SwitchedOffInactiveAndMovedCollidersAreSeenAsTheyAreNow) {
     EXPECT_NEAR(hit.point.y, 0.0f, 2e-3f);
 }
 
+TEST(RaycastTest, ATileTakenFromThePoolAndPlacedIsGroundAtOnceAndARestingOneAfterAStep) {
+    World w;
+    const uint32_t mask = Layers::GetMask({"Hexagon"});
+    SceneObject& laid = Box(w, "laid", Layers::kHexagon, {50, 0, 0}, {1, 0.2f, 1});
+    laid.SetActive(false);
+    w.StepFrames(60, 1.0f / 60.0f);
+    // Taken from the pool (enabled where it was given back), then placed under the runner.
+    laid.SetActive(true);
+    laid.transform().SetPosition({0, 0, 0});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, mask));
+
+    // Long at rest, then moved by a tween: seen where it is from the next step on.
+    w.StepFrames(60, 1.0f / 60.0f);
+    laid.transform().SetPosition({0, -5, 0});
+    w.Step(1.0f / 60.0f);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, mask));
+    EXPECT_TRUE(Physics::Raycast({0, -4, 0}, {0, -1, 0}, 2.0f, mask));
+}
+
 TEST(RaycastTest, NoCollidersNoWorldNoHits) {
     World w;
     EXPECT_EQ(PhysicsScene::Find(w), nullptr);
