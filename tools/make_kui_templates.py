@@ -359,12 +359,12 @@ def gratifications():
                  ("Completed", "COMPLETED!", "#3CC864FF"), ("Awesome", "AWESOME!", "#FF6EB4FF"),
                  ("Bravo", "BRAVO!", "#FFC81EFF")]
     sets = [{"color": c, "great": None, "amazing": None, "awesome": None, "bravo": None,
-             "completed": None} for c in (1, 2, 3, 4)]
+             "completed": None} for c in ("WHITE_BLUE", "WHITE_ORANGE", "YELLOW", "RED")]
     mgr = {"GratificationsManger": {
         "gratificationResources": sets, "particles": ["Particles"],
         "greatGO": "Great", "fantasticGO": "Fantastic", "completedGO": "Completed",
         "awesomeGO": "Awesome", "bravoGO": "Bravo",
-        "gratificationSentences": [0, 1, 2, 3, 4]}}
+        "gratificationSentences": ["GOOD", "FANTASTIC", "AWESOME", "BRAVO", "COMPLETED"]}}
     banners = [node(n, {"RectTransform": rect((0, 300), (760, 200)), "Image": image(c),
                         "Animator": {"controller": banner_ctrl}, "DisableAfterAnimation": {}},
                     [node("Label", {"RectTransform": stretch(), "Text": text(t, 96)})],
@@ -423,29 +423,31 @@ def screen_fades():
 def settings_and_sounds():
     write("KUI/KUISettings", {
         "type": "KUISettings",
-        "tutorialType": 1,           # MOVE: the race steers with a floating joystick
-        "pauseColor": 1,             # BLUE
+        "tutorialType": "MOVE",  # the race steers with a floating joystick
+        "pauseColor": "BLUE",
         "soundsEnable": True,
-        "levelCompleteCoins": 0,     # YES
-        "levelCompleteColor": 0,     # BLUE
-        "levelCompleteStars": 0,     # YES
-        "LevelLostColor": 2,         # ORANGE
-        "CoinsColorContainer": 0,    # BLUE
-        "ProgressBar_type": 0,       # NULL: the race has no progress bar
-        "ProgressBar_colorBase": 1, "ProgressBar_colorBar": 0, "ProgressBar_colorDotted": 0,
-        "LevelLabel_color": 1,       # WHITE
-        "Gratifications_color": 0,   # NULL: no banners in the race
-        "Gratifications_particlesON": 0,
-        "scoreTYPE": 0,              # OFF
+        "levelCompleteCoins": "YES",
+        "levelCompleteColor": "BLUE",
+        "levelCompleteStars": "YES",
+        "LevelLostColor": "ORANGE",
+        "CoinsColorContainer": "BLUE",
+        "ProgressBar_type": "NULL",  # the race has no progress bar
+        "ProgressBar_colorBase": "BLUE", "ProgressBar_colorBar": "BLUE",
+        "ProgressBar_colorDotted": "BLUE",
+        "LevelLabel_color": "WHITE",
+        "Gratifications_color": "NULL",  # no banners in the race
+        "Gratifications_particlesON": "YES",
+        "scoreTYPE": "OFF",
     })
     # The demo builds every element.
     write("KUI/KUISettingsDemo", {
-        "type": "KUISettings", "tutorialType": 2, "pauseColor": 2, "soundsEnable": True,
-        "levelCompleteCoins": 0, "levelCompleteColor": 1, "levelCompleteStars": 0,
-        "LevelLostColor": 1, "CoinsColorContainer": 1, "ProgressBar_type": 1,
-        "ProgressBar_colorBase": 1, "ProgressBar_colorBar": 1, "ProgressBar_colorDotted": 2,
-        "LevelLabel_color": 2, "Gratifications_color": 3, "Gratifications_particlesON": 0,
-        "scoreTYPE": 1})
+        "type": "KUISettings", "tutorialType": "TAP", "pauseColor": "GREEN",
+        "soundsEnable": True, "levelCompleteCoins": "YES", "levelCompleteColor": "GREEN",
+        "levelCompleteStars": "YES", "LevelLostColor": "BLUE", "CoinsColorContainer": "GREEN",
+        "ProgressBar_type": "ROUNDED", "ProgressBar_colorBase": "BLUE",
+        "ProgressBar_colorBar": "GREEN", "ProgressBar_colorDotted": "PINK",
+        "LevelLabel_color": "BLUE", "Gratifications_color": "YELLOW",
+        "Gratifications_particlesON": "YES", "scoreTYPE": "ON"})
     tags = [("coin+", "coin_plus"), ("coin-", "coin_minus"), ("win", "win"), ("lost", "lost"),
             ("BT_big", "bt_big"), ("BT_small", "bt_small"), ("Sound1", "sound1"),
             ("Sound2", "sound2")]

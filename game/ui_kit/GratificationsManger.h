@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/ui_kit/GratificationSentence.h"
 #include "game/ui_kit/KUIElements.h"
+#include "game/ui_kit/KUIEnumNames.h"
 
 namespace KUI {
 

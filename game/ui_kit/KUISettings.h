@@ -3,6 +3,7 @@
 // the zero value of every enum (which means "yes" for the three yes/no choices) and no sound.
 #include "engine/Asset.h"
 #include "game/ui_kit/KUIElements.h"
+#include "game/ui_kit/KUIEnumNames.h"
 
 class KUISettings : public engine::Asset {
 public:
