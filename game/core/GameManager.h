@@ -98,7 +98,7 @@ private:
     void GALevelComplete();
     void GALevelFail();
 
-    float _timer = 0;  // kept for the authored layout; nothing reads it
+    [[maybe_unused]] float _timer = 0;  // part of the authored layout; nothing reads it
     engine::Ref<LevelManager> levelSetupOwner_;
     int levelSetupListener_ = 0;
 };

@@ -66,7 +66,6 @@ private:
     engine::Ref<Platform> plannedFrom_;
     std::vector<glm::vec3> route_;
     glm::vec3 lastPos_{0.0f};
-    double stuckSince_ = -1.0;
 };
 
 }  // namespace game
