@@ -6,8 +6,10 @@
 
 void CharacterDataBehaviour::SetNewRandomizedName() {
     engine::TextMesh* label = PlayerName.Get();
-    const std::vector<std::string>& names = GameManager::Instance()->Names;
-    if (!label || names.empty()) return;
+    // Found, never made: a runner shown outside a race has no names to draw from.
+    const GameManager* gm = world().FindObjectOfType<GameManager>(true);
+    if (!label || !gm || gm->Names.empty()) return;
+    const std::vector<std::string>& names = gm->Names;
     label->text =
         names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
 }

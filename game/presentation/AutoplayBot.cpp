@@ -157,7 +157,7 @@ void AutoplayBot::PressContinue() {
     endSince_ = now + 1.0;  // give the popup a moment to react before tapping again
 }
 
-void AutoplayBot::Plan(const glm::vec3& from3) {
+void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
     route_.clear();
     PlayerController* player = PlayerController::Instance.Get();
     FinalPlatform* finish = world().FindObjectOfType<FinalPlatform>();
@@ -209,7 +209,7 @@ void AutoplayBot::Plan(const glm::vec3& from3) {
     };
     std::vector<BridgeLink> bridgeLinks;
     std::vector<glm::vec2> brokenTiles;
-    for (const auto& t : GameManager::Instance()->bridgeHexagons)
+    for (const auto& t : gm.bridgeHexagons)
         if (engine::SceneObject* o = t.Get())
             if (auto* hb = o->GetComponent<HexagonBridge>();
                 hb && hb->status != HexagonBridge::Status::Idle)
@@ -334,13 +334,12 @@ void AutoplayBot::Plan(const glm::vec3& from3) {
 void AutoplayBot::Steer(GameManager& gm) {
     PlayerController* player = PlayerController::Instance.Get();
     if (!player) return;
-    (void)gm;
     const double now = world().time().time;
     const glm::vec3 pos = player->transform().position();
     Platform* on = player->_lastPlatform.Get();
     const bool moved = glm::length(XZ(pos) - XZ(lastPos_)) > 3.0f;  // respawned after a fall
     if (route_.empty() || on != plannedFrom_.Get() || moved || now - lastPlan_ > replanEvery) {
-        Plan(pos);
+        Plan(gm, pos);
         plannedFrom_ = on;
         lastPlan_ = now;
     }
@@ -348,7 +347,7 @@ void AutoplayBot::Steer(GameManager& gm) {
     while (!route_.empty() && glm::length(XZ(route_.front()) - XZ(pos)) < 0.7f)
         route_.erase(route_.begin());
     if (route_.empty()) {
-        Plan(pos);
+        Plan(gm, pos);
         lastPlan_ = now;
         if (route_.empty()) return;
     }

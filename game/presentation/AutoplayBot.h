@@ -51,7 +51,7 @@ public:
 
 private:
     void Steer(GameManager& gm);
-    void Plan(const glm::vec3& from);
+    void Plan(GameManager& gm, const glm::vec3& from);
     void PressContinue();
     void ReleasePointer();
     void Report(GameManager& gm);

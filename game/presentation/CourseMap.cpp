@@ -37,7 +37,7 @@ engine::Color ShownColor(const engine::SceneObject& o, const engine::Color& fall
 
 engine::Color RunnerColor(CharacterController& c) {
     if (auto* e = dynamic_cast<EnemyController*>(&c)) return e->stats.color1;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = c.world().FindObjectOfType<GameManager>(true);
     if (gm && gm->settings && gm->settings->PlayerColor.a > 0.0f) return gm->settings->PlayerColor;
     return engine::Color(0.2f, 0.4f, 1.0f);
 }
