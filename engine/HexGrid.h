@@ -9,9 +9,14 @@
 // and whose flats measure cellSize.x meet edge to edge. The object's transform places the grid.
 // WorldToCell returns the hexagon that contains the point (exactly, not the nearest square), and
 // CellToWorld the cell's reference point, its centre.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/FieldTraits.h"
 
 namespace engine {
 
@@ -39,6 +44,19 @@ public:
     // The same in the grid's own space (before the transform).
     glm::ivec3 LocalToCell(const glm::vec3& local) const;
     glm::vec3 CellToLocal(const glm::ivec3& cell) const;
+};
+
+template <>
+struct EnumNames<Grid::CellLayout> {
+    static std::vector<std::pair<std::string, Grid::CellLayout>> Values() {
+        return {{"Rectangle", Grid::CellLayout::Rectangle}, {"Hexagon", Grid::CellLayout::Hexagon}};
+    }
+};
+template <>
+struct EnumNames<Grid::CellSwizzle> {
+    static std::vector<std::pair<std::string, Grid::CellSwizzle>> Values() {
+        return {{"XYZ", Grid::CellSwizzle::XYZ}, {"XZY", Grid::CellSwizzle::XZY}};
+    }
 };
 
 }  // namespace engine

@@ -320,12 +320,21 @@ SceneObject& World::FinishInstantiate(const SceneObject& source, SceneObject& ro
     return root;
 }
 
+// Parents a copy whose fields are not copied yet without waking it: its components must first see
+// their authored values in Awake and OnEnable (FinishInstantiate activates it).
+void World::AttachCopy(SceneObject& root, Transform& parent) {
+    const bool active = root.activeSelf_;
+    root.activeSelf_ = false;
+    root.transform_.SetParent(&parent, false);
+    root.activeSelf_ = active;
+}
+
 SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
     std::map<const Object*, Object*> map;
     std::vector<SceneObject*> made;
     SceneObject& root = Copy(source, nullptr, map, made);
     if (parent) {
-        root.transform_.SetParent(parent, false);
+        AttachCopy(root, *parent);
     } else if (source.transform_.parent() && !source.template_) {
         root.transform_.SetLocalPosition(source.transform_.position());
         root.transform_.SetLocalRotation(source.transform_.rotation());
@@ -338,7 +347,7 @@ SceneObject& World::Instantiate(const SceneObject& source, const glm::vec3& posi
     std::map<const Object*, Object*> map;
     std::vector<SceneObject*> made;
     SceneObject& root = Copy(source, nullptr, map, made);
-    if (parent) root.transform_.SetParent(parent, false);
+    if (parent) AttachCopy(root, *parent);
     root.transform_.SetPosition(position);
     root.transform_.SetRotation(rotation);
     return FinishInstantiate(source, root, map, made);

@@ -148,6 +148,7 @@ private:
     void ResumeRoutines(bool endOfFrame);
     SceneObject& Copy(const SceneObject& source, Transform* parent,
                       std::map<const Object*, Object*>& map, std::vector<SceneObject*>& made);
+    void AttachCopy(SceneObject& root, Transform& parent);
     SceneObject& FinishInstantiate(const SceneObject& source, SceneObject& root,
                                    std::map<const Object*, Object*>& map,
                                    std::vector<SceneObject*>& made);

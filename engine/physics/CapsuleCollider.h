@@ -3,6 +3,7 @@
 // `direction` (0 x, 1 y, 2 z); a height below twice the radius gives a sphere.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/Collider.h"
 
@@ -24,6 +25,10 @@ public:
 
     glm::vec4 Params() const override {
         return glm::vec4(radius, height, static_cast<float>(direction), 0.0f);
+    }
+    std::string Problem() const override {
+        if (direction >= 0 && direction <= 2) return {};
+        return "direction " + std::to_string(direction) + " is not 0 (x), 1 (y) or 2 (z); using 1";
     }
     ShapeDesc Shape(const glm::vec3& scale) const override {
         const int axis = direction >= 0 && direction <= 2 ? direction : 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -11,6 +12,12 @@
 namespace engine {
 
 void Collider::OnEnable() {
+    if (!problemReported_) {
+        if (const std::string problem = Problem(); !problem.empty()) {
+            Log::Error(Type().Name() + " on '" + gameObject().name + "': " + problem);
+            problemReported_ = true;
+        }
+    }
     PhysicsScene::Get(world()).Add(*this);
 }
 

@@ -5,6 +5,8 @@
 // object's layer decides which other layers it meets (Physics::IgnoreLayerCollision) and which ray
 // masks see it. A collider on a moving object follows its transform before every physics step and
 // before every query.
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -54,6 +56,8 @@ public:
 
     // The authored dimensions, compared by the physics world to notice edits.
     virtual glm::vec4 Params() const = 0;
+    // Empty when the authored values make sense; otherwise what is wrong and what is used.
+    virtual std::string Problem() const { return {}; }
     // The shape in world units for an object of world scale `scale`.
     virtual ShapeDesc Shape(const glm::vec3& scale) const = 0;
     // World placement of the shape: the object's pose moved to `center`.
@@ -63,6 +67,7 @@ public:
 private:
     friend class PhysicsScene;
     detail::ColliderEntry* entry_ = nullptr;
+    bool problemReported_ = false;
 };
 
 // World-space bounds of a shape placed at `position` with `rotation`.

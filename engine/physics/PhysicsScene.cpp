@@ -179,6 +179,7 @@ void PhysicsScene::Add(Collider& c) {
     c.entry_ = e.get();
     ResolveBody(*e);
     MarkChanged(*e);
+    MarkMoved(*e);
     entries_.push_back(std::move(e));
     dirty_ = true;
 }
@@ -189,6 +190,7 @@ void PhysicsScene::Remove(Collider& c) {
     if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
     e->leaf = nullptr;
     SetBody(*e, nullptr);
+    ForgetRecent(*e);
     e->removed = true;
     c.entry_ = nullptr;
     const size_t i = e->index;
@@ -200,7 +202,7 @@ void PhysicsScene::Remove(Collider& c) {
     entries_.pop_back();
     // Trigger pairs of the last step and the list of changed entries may still point at the
     // entry until the next pass.
-    if (pairs_.empty() && !owned->changed)
+    if (owned->pairs.empty() && !owned->changed)
         owned.reset();
     else
         graveyard_.push_back(std::move(owned));
@@ -247,6 +249,23 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
     e.body = body;
     if (body) body->colliders.push_back(&e);
     MarkChanged(e);
+    if (!e.removed) MarkMoved(e);
+}
+
+void PhysicsScene::MarkMoved(ColliderEntry& e) {
+    e.movedPass = pass_;
+    if (e.recentIndex != SIZE_MAX) return;
+    e.recentIndex = recent_.size();
+    recent_.push_back(&e);
+}
+
+void PhysicsScene::ForgetRecent(ColliderEntry& e) {
+    if (e.recentIndex == SIZE_MAX) return;
+    ColliderEntry* last = recent_.back();
+    recent_[e.recentIndex] = last;
+    last->recentIndex = e.recentIndex;
+    recent_.pop_back();
+    e.recentIndex = SIZE_MAX;
 }
 
 void PhysicsScene::MarkChanged(ColliderEntry& e) {
@@ -315,12 +334,30 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     e.version = version;
     UpdatePose(e);
     MarkChanged(e);
+    MarkMoved(e);
 }
 
 void PhysicsScene::Sync(bool force) {
+    constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
     const uint64_t changes = Transform::changeCount();
-    if (!force && !dirty_ && changes == syncedChangeCount_) return;
+    if (!force) {
+        // Between steps only colliders that moved lately are looked at: a resting one that
+        // starts to move is caught up at the next step.
+        if (!dirty_ && changes == syncedChangeCount_) return;
+        for (size_t i = 0; i < recent_.size(); ++i) SyncEntry(*recent_[i], false);
+        syncedChangeCount_ = changes;
+        dirty_ = false;
+        return;
+    }
     for (auto& e : entries_) SyncEntry(*e, false);
+    for (size_t i = 0; i < recent_.size();) {
+        ColliderEntry& e = *recent_[i];
+        const bool riding = e.body && !e.body->body->isKinematic;
+        if (!riding && pass_ - e.movedPass > kRestPasses)
+            ForgetRecent(e);  // the last one takes its place
+        else
+            ++i;
+    }
     syncedChangeCount_ = changes;
     dirty_ = false;
 }
@@ -458,23 +495,46 @@ void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
     });
 }
 
-void PhysicsScene::RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
-                                           float maxDistance, uint32_t layerMask, bool hitTriggers,
-                                           std::vector<RaycastHit>& out) {
+void PhysicsScene::RaycastAllPlainBullet(const glm::vec3& origin, const glm::vec3& direction,
+                                         float maxDistance, uint32_t layerMask, bool hitTriggers,
+                                         std::vector<RaycastHit>& out) {
     out.clear();
     Sync(false);
     Segment seg;
     if (!ClipRay(origin, direction, maxDistance, layerMask, seg)) return;
-    std::vector<ColliderEntry*> all;
-    for (auto& e : entries_) all.push_back(e.get());
-    std::sort(all.begin(), all.end(),
-              [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-    for (ColliderEntry* e : all) {
-        if (!((layerMask >> e->layer) & 1u) || (e->trigger && !hitTriggers)) continue;
-        float f = 1.0f;
-        btVector3 n;
-        if (RayTestEntry(seg, *e, f, n)) out.push_back(MakeHit(seg, *e, f, n));
-    }
+    // Every collider in one ordinary Bullet world with one broadphase, each filtered by its
+    // layer bit the way Bullet filters groups.
+    btDbvtBroadphase broadphase;
+    btCollisionWorld plain(&dispatcher_, &broadphase, &config_);
+    for (auto& e : entries_) plain.addCollisionObject(&e->co, static_cast<int>(1u << e->layer), -1);
+    struct AllHits : btCollisionWorld::RayResultCallback {
+        bool triggers = true;
+        std::vector<std::pair<ColliderEntry*, std::pair<float, btVector3>>> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            return RayResultCallback::needsCollision(proxy) &&
+                   (triggers || !static_cast<ColliderEntry*>(co->getUserPointer())->trigger);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+            m_collisionObject = r.m_collisionObject;
+            const btVector3 n =
+                inWorld ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hits.push_back({static_cast<ColliderEntry*>(r.m_collisionObject->getUserPointer()),
+                            {r.m_hitFraction, n}});
+            return m_closestHitFraction;  // keep looking for the others
+        }
+    } cb;
+    cb.triggers = hitTriggers;
+    cb.m_collisionFilterMask = static_cast<int>(layerMask);
+    cb.m_collisionFilterGroup = -1;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    plain.rayTest(seg.from, seg.to, cb);
+    for (auto& e : entries_) plain.removeCollisionObject(&e->co);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const auto& a, const auto& b) { return a.first->id < b.first->id; });
+    for (const auto& h : cb.hits)
+        out.push_back(MakeHit(seg, *h.first, h.second.first, h.second.second));
     std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance < b.distance;
     });
@@ -592,16 +652,39 @@ bool PhysicsScene::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntr
     return CollidesLayers(a.layer, b.layer);
 }
 
+bool PhysicsScene::WantsStay(const ColliderEntry& a, const ColliderEntry& b) {
+    auto listens = [](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->HasHook(kHookTriggerStay)) return true;
+        return false;
+    };
+    for (const ColliderEntry* e : {&a, &b}) {
+        if (listens(*e->object)) return true;
+        if (e->body && listens(e->body->body->gameObject())) return true;
+    }
+    return false;
+}
+
+void PhysicsScene::ErasePair(uint64_t key) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) return;
+    for (ColliderEntry* e : {it->second.a, it->second.b}) {
+        auto& v = e->pairs;
+        v.erase(std::remove(v.begin(), v.end(), key), v.end());
+    }
+    if (it->second.wantsStay)
+        stayPairs_.erase(std::remove(stayPairs_.begin(), stayPairs_.end(), key), stayPairs_.end());
+    pairs_.erase(it);
+}
+
 void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                                     std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays) {
+    ++pass_;
     auto quiet = [](const ColliderEntry& e) {
         return !e.removed && !e.changed && !(e.body && !e.body->body->isKinematic);
     };
-    nextPairs_.clear();
-    // Pairs of two colliders that have not moved since the last step still overlap.
-    for (const auto& [key, p] : pairs_)
-        if (quiet(*p.a) && quiet(*p.b)) nextPairs_.emplace(key, p);
-    // Only colliders that moved, changed or ride a moving body look for new partners.
+    // Only colliders that moved, changed or ride a moving body look for partners; pairs of
+    // two quiet colliders still overlap as they did.
     std::vector<ColliderEntry*> active;
     for (ColliderEntry* e : changed_)
         if (!e->removed) active.push_back(e);
@@ -609,6 +692,7 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
         if (!b->body->isKinematic)
             for (ColliderEntry* e : b->colliders)
                 if (!e->changed) active.push_back(e);
+    std::vector<uint64_t> entered;
     for (ColliderEntry* ep : active) {
         ColliderEntry& e = *ep;
         Candidates(e, Physics::LayerCollisionMask(e.layer), e.leaf->volume);
@@ -620,24 +704,52 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
             btVector3 n;
             if (!Penetration(e, *o, d, n)) continue;
             const uint64_t key = PairKey(e.id, o->id);
-            nextPairs_.emplace(key, e.id < o->id ? Pair{&e, o} : Pair{o, &e});
+            const bool stay = WantsStay(e, *o);
+            auto it = pairs_.find(key);
+            if (it == pairs_.end()) {
+                pairs_.emplace(key,
+                               e.id < o->id ? Pair{&e, o, pass_, stay} : Pair{o, &e, pass_, stay});
+                e.pairs.push_back(key);
+                o->pairs.push_back(key);
+                if (stay) stayPairs_.push_back(key);
+                entered.push_back(key);
+                continue;
+            }
+            it->second.seen = pass_;
+            if (stay != it->second.wantsStay) {
+                it->second.wantsStay = stay;
+                if (stay)
+                    stayPairs_.push_back(key);
+                else
+                    stayPairs_.erase(std::remove(stayPairs_.begin(), stayPairs_.end(), key),
+                                     stayPairs_.end());
+            }
         }
     }
+    // Pairs of a collider that moved or left and that were not found again have ended.
+    std::vector<uint64_t> ended;
+    auto collectEnded = [&](const ColliderEntry& e) {
+        for (uint64_t key : e.pairs) {
+            const Pair& p = pairs_.at(key);
+            if (p.seen != pass_ || p.a->removed || p.b->removed) ended.push_back(key);
+        }
+    };
+    for (ColliderEntry* e : active) collectEnded(*e);
+    for (const auto& e : graveyard_) collectEnded(*e);
+    for (uint64_t key : ended) ErasePair(key);
+
     // Hooks go out in a fixed order: by the pair's colliders, oldest first.
-    std::vector<uint64_t> keys;
-    keys.reserve(nextPairs_.size());
-    for (const auto& kv : nextPairs_) keys.push_back(kv.first);
-    std::sort(keys.begin(), keys.end());
-    for (uint64_t key : keys) {
-        const Pair& p = nextPairs_.at(key);
-        auto entry = std::make_pair(Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider));
-        if (pairs_.count(key))
-            stays.push_back(entry);
-        else
-            enters.push_back(entry);
-    }
-    pairs_.swap(nextPairs_);
-    nextPairs_.clear();
+    auto refs = [this](uint64_t key) {
+        const Pair& p = pairs_.at(key);
+        return std::make_pair(Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider));
+    };
+    std::sort(entered.begin(), entered.end());
+    for (uint64_t key : entered) enters.push_back(refs(key));
+    std::vector<uint64_t> staying = stayPairs_;
+    std::sort(staying.begin(), staying.end());
+    for (uint64_t key : staying)
+        if (!std::binary_search(entered.begin(), entered.end(), key)) stays.push_back(refs(key));
+
     for (ColliderEntry* e : changed_) e->changed = false;
     changed_.clear();
     graveyard_.clear();

@@ -4,6 +4,7 @@
 // bodies, and the trigger pairs found by the last step. Made when the first collider or body of a
 // world is enabled, dropped when the last one leaves; stepped from the world's physics step.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -44,6 +45,9 @@ struct ColliderEntry {
     btCollisionObject co;
     btDbvtNode* leaf = nullptr;
     BodyEntry* body = nullptr;
+    std::vector<uint64_t> pairs;    // keys of the trigger pairs it belongs to
+    uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
+    size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
     bool removed = false;
     bool changed = false;  // new, moved or edited since the last trigger pass (then listed)
 };
@@ -77,11 +81,11 @@ public:
                  float maxDistance, uint32_t layerMask, bool hitTriggers);
     void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                     uint32_t layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
-    // RaycastAll without the trees: every collider is tested. Checks that the trees find
-    // exactly what Bullet's narrow phase finds.
-    void RaycastAllEveryCollider(const glm::vec3& origin, const glm::vec3& direction,
-                                 float maxDistance, uint32_t layerMask, bool hitTriggers,
-                                 std::vector<RaycastHit>& out);
+    // RaycastAll through one ordinary Bullet world holding every collider (its own broadphase
+    // and ray test, layers as collision groups): pins that the per-layer trees change nothing.
+    void RaycastAllPlainBullet(const glm::vec3& origin, const glm::vec3& direction,
+                               float maxDistance, uint32_t layerMask, bool hitTriggers,
+                               std::vector<RaycastHit>& out);
 
     // One physics step of `dt` seconds: bodies move and are pushed out of solid colliders, then
     // the trigger pairs are found and their enter / stay hooks delivered.
@@ -97,6 +101,8 @@ private:
     struct Pair {
         detail::ColliderEntry* a;  // the lower id
         detail::ColliderEntry* b;
+        uint64_t seen;   // the last pass that found it overlapping
+        bool wantsStay;  // some component on either side listens for stays
     };
     struct Segment {
         btVector3 from, to;
@@ -105,6 +111,8 @@ private:
     };
 
     void MarkChanged(detail::ColliderEntry& e);
+    void MarkMoved(detail::ColliderEntry& e);
+    void ForgetRecent(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
     void UpdatePose(detail::ColliderEntry& e);
     void RebuildShape(detail::ColliderEntry& e);
@@ -139,8 +147,18 @@ private:
     std::vector<std::unique_ptr<detail::ColliderEntry>> entries_;
     std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;  // freed after the next pass
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;
-    std::unordered_map<uint64_t, Pair> pairs_, nextPairs_;
+    void ErasePair(uint64_t key);
+    static bool WantsStay(const detail::ColliderEntry& a, const detail::ColliderEntry& b);
+
+    // Overlapping trigger pairs; a pair of two colliders that have not moved stays as it is
+    // without being looked at, so thousands of resting tile volumes cost nothing per step.
+    std::unordered_map<uint64_t, Pair> pairs_;
+    std::vector<uint64_t> stayPairs_;  // keys of the pairs with wantsStay
+    uint64_t pass_ = 0;
     std::vector<detail::ColliderEntry*> changed_;  // entries with `changed` set
+    // Colliders that came, moved in the last kRestPasses steps or ride a moving body: a query
+    // between steps looks for moves among these only, the step among all.
+    std::vector<detail::ColliderEntry*> recent_;
     std::vector<detail::ColliderEntry*> scratch_;
     uint32_t nextId_ = 1;
     uint64_t syncedChangeCount_ = ~0ull;

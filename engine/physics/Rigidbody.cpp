@@ -11,6 +11,8 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (PhysicsScene* scene = PhysicsScene::Find(world())) scene->Remove(*this);
+    // A pooled runner comes back at rest, not with the speed of its last fall.
+    velocity_ = pendingAcceleration_ = pendingVelocityChange_ = glm::vec3(0.0f);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {

@@ -38,7 +38,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // World units per second.
+    // World units per second; back to zero when the body is switched off or its object
+    // deactivated.
     glm::vec3 velocity() const { return velocity_; }
     void SetVelocity(const glm::vec3& v) { velocity_ = v; }
     // Applied at the next physics step (forces and accelerations over that step).

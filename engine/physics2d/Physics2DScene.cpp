@@ -10,6 +10,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics2d/TriggerHandler2D.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -250,7 +251,12 @@ void Physics2DScene::Step(float dt) {
         if (b->b2->GetType() != b2_dynamicBody) continue;
         const glm::vec2 p = FromB2(b->b2->GetPosition());
         Transform& t = *b->transform;
-        t.SetPosition(glm::vec3(p, t.position().z));
+        // A UI sprite is placed by its rectangle, which its canvas writes into the transform
+        // before drawing: move the rectangle, or the canvas would put the sprite back.
+        if (auto* rect = t.gameObject().GetComponent<RectTransform>())
+            rect->SetPosition(glm::vec3(p, t.position().z));
+        else
+            t.SetPosition(glm::vec3(p, t.position().z));
         if (!b->body->freezeRotation && std::fabs(b->b2->GetAngle() - AngleOf(t)) > 1e-6f) {
             const glm::vec3 e = t.eulerAngles();
             t.SetEulerAngles(glm::vec3(e.x, e.y, glm::degrees(b->b2->GetAngle())));

@@ -1,6 +1,9 @@
 #include "game/ui_kit/UiKitTypes.h"
 
 #include "engine/TypeInfo.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/content/AssetTypes.h"
 #include "game/ui_kit/CoinsManager.h"
 #include "game/ui_kit/DisableAfterAnimation.h"
 #include "game/ui_kit/DotProgressbarManager.h"
@@ -8,6 +11,7 @@
 #include "game/ui_kit/KUILevelManager.h"
 #include "game/ui_kit/KUIPrefabManager.h"
 #include "game/ui_kit/KUIScoreManager.h"
+#include "game/ui_kit/KUISettings.h"
 #include "game/ui_kit/LevelCompleteManager.h"
 #include "game/ui_kit/LevelLostManager.h"
 #include "game/ui_kit/PauseManager.h"
@@ -16,6 +20,15 @@
 #include "game/ui_kit/demo/KUIDemoManager.h"
 
 void RegisterUiKitTypes() {
+    // The kit's templates author their animations as content assets; until the engine registers
+    // these two types itself, the kit does (registering a type twice is harmless).
+    if (!engine::FindAssetType("AnimatorController"))
+        engine::RegisterAsset<engine::AnimatorController>("AnimatorController");
+    if (!engine::FindAssetType("AnimationClip"))
+        engine::RegisterAsset<engine::AnimationClip>("AnimationClip");
+    engine::RegisterAsset<KUISettings>("KUISettings");
+    engine::RegisterAsset<KUI::KUIPauseResources>("KUIPauseResources");
+
     engine::RegisterComponent<KUIPrefabManager>("KUIPrefabManager");
     engine::RegisterComponent<DisableAfterAnimation>("DisableAfterAnimation");
     engine::RegisterComponent<KUI::LevelCompleteManager>("LevelCompleteManager");

@@ -222,6 +222,17 @@ TEST_F(WorldTest, InstantiateCopiesFieldsAndRedirectsInternalReferences) {
     EXPECT_EQ(world.FindObjectsOfType<Holder>().size(), 1u);
 }
 
+TEST_F(WorldTest, ACopyMadeUnderAParentWakesWithItsAuthoredFields) {
+    SceneObject& parent = world.CreateObject("parent");
+    SceneObject& t = world.CreateTemplate("t");
+    t.AddComponent<Recorder>().id = "authored";
+    world.Instantiate(t, &parent.transform());
+    world.Instantiate(t, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &parent.transform());
+    // Awake and OnEnable run once per copy, after the fields are in.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"authored.Awake", "authored.OnEnable",
+                                                "authored.Awake", "authored.OnEnable"}));
+}
+
 TEST_F(WorldTest, FindsSkipInactiveUnlessAsked) {
     SceneObject& a = world.CreateObject("a");
     a.tag = "Finish";

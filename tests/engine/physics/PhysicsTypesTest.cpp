@@ -3,11 +3,15 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/HexGrid.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
 #include "engine/TypeInfo.h"
 #include "engine/World.h"
+#include "engine/content/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/TempDir.h"
 
 using namespace engine;
 
@@ -59,6 +63,43 @@ TEST(PhysicsTypesTest, BoundsFollowTheTransformAlsoWhenSwitchedOff) {
     b = box.bounds();
     EXPECT_NEAR(b.extents().z, 4.0f, 1e-5f);
     EXPECT_NEAR(b.min().y, -1.0f, 1e-5f);
+}
+
+TEST(PhysicsTypesTest, ReadFromContentWithLayerAndEnumNames) {
+    RegisterEngineTypes();
+    hexway_test::TempDir dir;
+    dir.Write("runner.json", R"({
+        "name": "Runner", "layer": "Hexagon",
+        "components": {
+            "CapsuleCollider": { "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0] },
+            "Rigidbody": { "useGravity": false },
+            "Grid": { "cellSize": [0.866, 1, 1], "cellLayout": "Hexagon", "cellSwizzle": "XZY" }
+        }
+    })");
+    dir.Write("bad.json", R"({ "components": { "CapsuleCollider": { "direction": 5 } } })");
+    Resources::SetContentRoot(dir.path());
+    World w;
+    SceneObject* t = Resources::LoadTemplate(w, "runner");
+    ASSERT_NE(t, nullptr);
+    SceneObject& r = w.Instantiate(*t);
+    EXPECT_EQ(r.layer, Layers::kHexagon);
+    ASSERT_NE(r.GetComponent<CapsuleCollider>(), nullptr);
+    EXPECT_FLOAT_EQ(r.GetComponent<CapsuleCollider>()->height, 1.6f);
+    EXPECT_EQ(r.GetComponent<Grid>()->cellSwizzle, Grid::CellSwizzle::XZY);
+    EXPECT_EQ(r.GetComponent<Grid>()->cellLayout, Grid::CellLayout::Hexagon);
+
+    // A capsule along a fourth axis: one error line naming it, and it stands along y.
+    LogCapture log;
+    SceneObject* bad = Resources::LoadTemplate(w, "bad");
+    ASSERT_NE(bad, nullptr);
+    SceneObject& b = w.Instantiate(*bad);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CapsuleCollider"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "direction 5"));
+    EXPECT_NEAR(b.GetComponent<Collider>()->bounds().size.y, 2.0f, 1e-5f);
+    b.SetActive(false);
+    b.SetActive(true);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 }  // namespace

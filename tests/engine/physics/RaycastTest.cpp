@@ -123,6 +123,7 @@ TEST(RaycastTest, RaysMeetEachShapeAtItsSurface) {
         {"hex flat side outside", {30, 5, apothem + 0.03f}, {0, -1, 0}, false, 0},
         {"hex side", {30, 0, -5}, {0, 0, 1}, true, 5.0f - apothem},
         {"too short", {0, 5, 0}, {0, -1, 0}, false, 0},
+        {"from inside the box", {0, 0, 0}, {0, -1, 0}, false, 0},
         {"zero direction", {0, 5, 0}, {0, 0, 0}, false, 0},
     };
     for (const auto& k : cases) {
@@ -170,6 +171,25 @@ TEST(RaycastTest, SwitchedOffInactiveAndMovedCollidersAreSeenAsTheyAreNow) {
     EXPECT_NEAR(hit.point.y, 0.0f, 2e-3f);
 }
 
+TEST(RaycastTest, ATileTakenFromThePoolAndPlacedIsGroundAtOnceAndARestingOneAfterAStep) {
+    World w;
+    const uint32_t mask = Layers::GetMask({"Hexagon"});
+    SceneObject& laid = Box(w, "laid", Layers::kHexagon, {50, 0, 0}, {1, 0.2f, 1});
+    laid.SetActive(false);
+    w.StepFrames(60, 1.0f / 60.0f);
+    // Taken from the pool (enabled where it was given back), then placed under the runner.
+    laid.SetActive(true);
+    laid.transform().SetPosition({0, 0, 0});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, mask));
+
+    // Long at rest, then moved by a tween: seen where it is from the next step on.
+    w.StepFrames(60, 1.0f / 60.0f);
+    laid.transform().SetPosition({0, -5, 0});
+    w.Step(1.0f / 60.0f);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, mask));
+    EXPECT_TRUE(Physics::Raycast({0, -4, 0}, {0, -1, 0}, 2.0f, mask));
+}
+
 TEST(RaycastTest, NoCollidersNoWorldNoHits) {
     World w;
     EXPECT_EQ(PhysicsScene::Find(w), nullptr);
@@ -182,7 +202,7 @@ TEST(RaycastTest, NoCollidersNoWorldNoHits) {
     w.Step(1.0f / 60.0f);
 }
 
-TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
+TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
     World w;
     Random::Seed(7);
     std::vector<SceneObject*> objects;
@@ -219,7 +239,7 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatTestingEveryColliderFinds) {
             const uint32_t mask = static_cast<uint32_t>(Random::Range(0, 32)) << 8;
             const bool triggers = r % 2 == 0;
             scene.RaycastAll(origin, dir, 8.0f, mask, triggers, a);
-            scene.RaycastAllEveryCollider(origin, dir, 8.0f, mask, triggers, b);
+            scene.RaycastAllPlainBullet(origin, dir, 8.0f, mask, triggers, b);
             ASSERT_EQ(a.size(), b.size()) << "round " << round << " ray " << r;
             for (size_t i = 0; i < a.size(); ++i) {
                 EXPECT_EQ(a[i].collider, b[i].collider);

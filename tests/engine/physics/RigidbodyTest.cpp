@@ -90,6 +90,13 @@ TEST(RigidbodyTest, VelocityMovesTheBodyAndCanBeReadAndWritten) {
     w.StepFrames(10, kDt);
     EXPECT_EQ(o.transform().position(), at);
 
+    // A body switched off and on again starts at rest.
+    b.isKinematic = false;
+    b.SetVelocity({0, -8, 0});
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(b.velocity(), glm::vec3(0.0f));
+
     // Impulses change the velocity by impulse / mass at the next step.
     b.isKinematic = false;
     b.useGravity = false;

@@ -160,6 +160,14 @@ TEST(TriggerTest, AStaticTriggerReportsAnotherStaticCollider) {
     EXPECT_EQ(log.enters["bridgeB"], 1);
     EXPECT_EQ(log.stays["bridgeB"], 3);
 
+    // Moved apart the pair ends; brought back it is a new entry.
+    bridgeA.transform().SetPosition({0, 5, 0});
+    w.Step(kDt);
+    EXPECT_EQ(log.stays["bridgeB"], 3);
+    bridgeA.transform().SetPosition({0, 0, 0});
+    w.Step(kDt);
+    EXPECT_EQ(log.enters["bridgeB"], 2);
+
     // Two trigger volumes without bodies do not report each other.
     Box(w, "otherVolume", 0, {0, 0, 0}, {1, 1, 1}, true);
     w.Step(kDt);

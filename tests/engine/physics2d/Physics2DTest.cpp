@@ -9,6 +9,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics2d/TriggerHandler2D.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -96,6 +97,28 @@ TEST(Physics2DTest, TriggerEnterReachesBothSidesOnceAfterTheStep) {
     EXPECT_FALSE(sprite);  // it destroyed itself on arrival
     w.StepFrames(10, kDt);
     EXPECT_EQ(targetCatch.enters, 1);
+}
+
+TEST(Physics2DTest, AUiSpriteMovesThroughItsRectangle) {
+    World w;
+    SceneObject& panel = w.CreateObject("panel");
+    auto& panelRect = panel.AddComponent<RectTransform>();
+    panelRect.sizeDelta = {1080, 1920};
+    panel.transform().SetPosition({540, 960, 0});
+    SceneObject& s = w.CreateObject("sprite", &panel.transform());
+    auto& rect = s.AddComponent<RectTransform>();
+    rect.SetAnchoredPosition({0, 0});
+    auto& rb = s.AddComponent<Rigidbody2D>();
+    rb.gravityScale = 0.0f;
+    rb.SetVelocity({300, 0});
+    w.StepFrames(60, kDt);
+    // What the canvas does before drawing: the rectangle places the sprite where the body is.
+    rect.Apply();
+    EXPECT_NEAR(s.transform().position().x, 840.0f, 1.0f);
+    EXPECT_NEAR(rect.anchoredPosition.x, 300.0f, 1.0f);
+    w.StepFrames(60, kDt);
+    rect.Apply();
+    EXPECT_NEAR(s.transform().position().x, 1140.0f, 1.0f);
 }
 
 }  // namespace
