@@ -14,6 +14,7 @@
 #include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
 #include "game/GameTypes.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelRules.h"
 #include "game/presentation/AutoplayBot.h"
 #include "game/presentation/CourseMap.h"
@@ -129,7 +130,10 @@ int Run(const Options& options, const std::string& executable) {
                 engine::Platform::EndFrame();
                 ++frames;
             }
-            if (!options.map.empty() && !mapWritten &&
+            // The picture of the last result stands, unless a later level is still running.
+            GameManager* gm = world.FindObjectOfType<GameManager>();
+            const bool levelRunning = !gm || gm->status != GameManager::Status::EndLevel;
+            if (!options.map.empty() && (!mapWritten || levelRunning) &&
                 !game::WriteCourseMap(world, options.map, trails))
                 status = 1;
             engine::Log::Info("ran " + std::to_string(frames) + " frames, " +

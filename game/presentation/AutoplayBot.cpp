@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <queue>
 
 #include "engine/World.h"
@@ -19,6 +20,7 @@
 #include "game/ui_kit/LevelLostManager.h"
 #include "game/world/Bridge.h"
 #include "game/world/FinalPlatform.h"
+#include "game/world/HexagonBridge.h"
 #include "game/world/Platform.h"
 #include "game/world/Spawner.h"
 
@@ -81,9 +83,12 @@ void AutoplayBot::Update() {
     const Status status = gm->status;
     if (status != lastStatus_) {
         if (status == Status::WaitingForTap) tapped_ = false;
-        if (status == Status::Playing) {
+        // A race can be decided in its very first frame, before this bot saw it run.
+        if (status != Status::EndLevel) reported_ = false;
+        if (status == Status::Playing ||
+            (status == Status::EndLevel && lastStatus_ == Status::CountDown))
             raceStart_ = now;
-            reported_ = false;
+        if (status == Status::Playing) {
             route_.clear();
             plannedFrom_ = nullptr;
             lastPlan_ = -1.0;
@@ -196,14 +201,34 @@ void AutoplayBot::Plan(const glm::vec3& from3) {
         edges[static_cast<size_t>(a)].push_back({b, cost, tiles});
         edges[static_cast<size_t>(b)].push_back({a, cost, tiles});
     };
-    std::vector<std::pair<int, int>> bridgeLinks;
+    // Bridges, each with the share of its tiles that are down or going down: a crumbling bridge
+    // costs the wait for its rebuild, so another way is taken when there is one.
+    struct BridgeLink {
+        int a, b;
+        float penalty;
+    };
+    std::vector<BridgeLink> bridgeLinks;
+    std::vector<glm::vec2> brokenTiles;
+    for (const auto& t : GameManager::Instance()->bridgeHexagons)
+        if (engine::SceneObject* o = t.Get())
+            if (auto* hb = o->GetComponent<HexagonBridge>();
+                hb && hb->status != HexagonBridge::Status::Idle)
+                brokenTiles.push_back(XZ(o->transform().position()));
     for (Bridge* b : world().FindObjectsOfType<Bridge>()) {
         if (b->bridgePoints.size() < 2 || !b->bridgePoints[0] || !b->bridgePoints[1]) continue;
         glm::vec2 e0 = XZ(b->bridgePoints[0]->transform().position());
         glm::vec2 e1 = XZ(b->bridgePoints[1]->transform().position());
+        int broken = 0;
+        const glm::vec2 d = e1 - e0;
+        const float len2 = std::max(glm::dot(d, d), 1e-4f);
+        for (const glm::vec2& t : brokenTiles) {
+            const float k = std::clamp(glm::dot(t - e0, d) / len2, 0.0f, 1.0f);
+            if (glm::length(e0 + d * k - t) < 1.3f) ++broken;
+        }
         v.push_back({e0, areaOf(e0)});
         v.push_back({e1, areaOf(e1)});
-        bridgeLinks.emplace_back(static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1);
+        bridgeLinks.push_back({static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1,
+                               broken > 0 ? brokenPenalty : 0.0f});
     }
     for (size_t a = 0; a < areas.size(); ++a)
         for (size_t b = 0; b < areas.size(); ++b) {
@@ -213,11 +238,33 @@ void AutoplayBot::Plan(const glm::vec3& from3) {
             v.push_back({areas[a].Clamp(cb, 0.4f), static_cast<int>(a)});
         }
     edges.assign(v.size(), {});
-    for (auto [a, b] : bridgeLinks) link(a, b, glm::length(v[a].p - v[b].p), 0.0f);
+    std::optional<std::pair<int, int>> onBridge;
+    if (v[0].area < 0) {
+        float best = 1.5f;
+        for (const BridgeLink& l : bridgeLinks) {
+            const glm::vec2 e0 = v[static_cast<size_t>(l.a)].p,
+                            d = v[static_cast<size_t>(l.b)].p - e0;
+            const float k =
+                std::clamp(glm::dot(from - e0, d) / std::max(glm::dot(d, d), 1e-4f), 0.0f, 1.0f);
+            const float dist = glm::length(e0 + d * k - from);
+            if (dist < best) best = dist, onBridge = std::make_pair(l.a, l.b);
+        }
+    }
+    for (const BridgeLink& l : bridgeLinks)
+        link(l.a, l.b,
+             glm::length(v[static_cast<size_t>(l.a)].p - v[static_cast<size_t>(l.b)].p) + l.penalty,
+             0.0f);
     for (size_t a = 0; a < v.size(); ++a)
         for (size_t b = a + 1; b < v.size(); ++b) {
             const float d = glm::length(v[a].p - v[b].p);
-            if (v[a].area >= 0 && v[a].area == v[b].area) {
+            if (a == 0 && v[0].area < 0 && onBridge.has_value()) {
+                // On a bridge: its two ends are reached along it, without tiles.
+                if (static_cast<int>(b) == onBridge->first ||
+                    static_cast<int>(b) == onBridge->second)
+                    link(0, static_cast<int>(b), d, 0.0f);
+                else
+                    link(0, static_cast<int>(b), d * 1.15f, d * tilesPerUnit);
+            } else if (v[a].area >= 0 && v[a].area == v[b].area) {
                 link(static_cast<int>(a), static_cast<int>(b), d, 0.0f);  // a walk on one island
             } else if (v[a].area != v[b].area && d > 0.01f) {
                 // Straight across the water: tiles, and a little extra time for the risk.
@@ -259,8 +306,14 @@ void AutoplayBot::Plan(const glm::vec3& from3) {
                 glm::vec3(v[static_cast<size_t>(at)].p.x, 0, v[static_cast<size_t>(at)].p.y));
         std::reverse(path.begin(), path.end());
     } else {
-        // Nothing reachable (a crumbled bridge cut us off): head for the goal and lay tiles.
-        path.push_back(glm::vec3(v[1].p.x, 0, v[1].p.y));
+        // Cut off (out of tiles between islands): back to the nearest land, and plan again there.
+        float nd = std::numeric_limits<float>::infinity();
+        glm::vec2 land = v[1].p;
+        for (const Area& ar : areas) {
+            const glm::vec2 p = ar.Clamp(from, 0.5f);
+            if (glm::length(p - from) < nd) nd = glm::length(p - from), land = p;
+        }
+        path.push_back(glm::vec3(land.x, 0, land.y));
     }
 
     // Short of tiles with a pile on this island: fetch it first.
@@ -286,7 +339,7 @@ void AutoplayBot::Steer(GameManager& gm) {
     const glm::vec3 pos = player->transform().position();
     Platform* on = player->_lastPlatform.Get();
     const bool moved = glm::length(XZ(pos) - XZ(lastPos_)) > 3.0f;  // respawned after a fall
-    if (route_.empty() || on != plannedFrom_.Get() || moved || now - lastPlan_ > 1.5) {
+    if (route_.empty() || on != plannedFrom_.Get() || moved || now - lastPlan_ > replanEvery) {
         Plan(pos);
         plannedFrom_ = on;
         lastPlan_ = now;

@@ -30,11 +30,15 @@ struct RaceResult {
 class AutoplayBot : public engine::Component {
 public:
     // Tiles assumed per world unit of open water (the runner lays one per grid cell it crosses).
-    float tilesPerUnit = 1.3f;
+    float tilesPerUnit = 1.6f;
     // Tiles kept in hand beyond a shortcut's estimate.
-    float tileMargin = 3.0f;
+    float tileMargin = 4.0f;
     // Below this many tiles the bot fetches a pile from a spawner on its island, when there is one.
     int lowTiles = 8;
+    // Extra cost, in world units, of a bridge with tiles down: about the walk of a rebuild's wait.
+    float brokenPenalty = 25.0f;
+    // Seconds between plans while nothing else calls for one.
+    float replanEvery = 3.0f;
     // Seconds between the popup's continue button becoming pressable and the bot's tap.
     float popupPause = 0.6f;
 

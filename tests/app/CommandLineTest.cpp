@@ -149,3 +149,77 @@ TEST(ExecutableTest, MissingSceneOrContentIsAReportedFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineTest, AutoplayOptions) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--levels", "3", "--map", "m.png"}, o, error))
+        << error;
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.levels, 3);
+    EXPECT_EQ(o.map, "m.png");
+    for (const auto& [args, expected] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--levels", "0"}, "--levels: \"0\" is not a whole number of levels (1 or more)"},
+             {{"--map="}, "--map: needs a file name"},
+             {{"--autoplay=1"}, "--autoplay: takes no value"}}) {
+        app::Options bad;
+        EXPECT_FALSE(app::ParseCommandLine(args, bad, error));
+        EXPECT_EQ(error, expected);
+    }
+}
+
+std::vector<std::string> ResultLines(const std::string& output) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < output.size()) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(at, end - at);
+        if (line.rfind("level ", 0) == 0) lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+int CountOf(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ExecutableTest, AutoplayPrintsOneLinePerResultRepeatablyAndKeepsTheRecordsConsistent) {
+    hexway_test::TempDir a, b;
+    const std::string args =
+        "--headless --autoplay --levels 2 --seed 1 --fixed-dt 0.016666 --content " + kContent;
+    const Result first = RunHexway(args + " --data-dir " + a.path().string() + " --map " +
+                                   (a.path() / "map.png").string());
+    ASSERT_EQ(first.status, 0) << first.output;
+    const auto lines = ResultLines(first.output);
+    ASSERT_EQ(lines.size(), 2u) << first.output;
+    int wins = 0, losses = 0;
+    for (const auto& l : lines) {
+        wins += l.find(": won, place ") != std::string::npos;
+        losses += l.find(": lost") != std::string::npos;
+    }
+    EXPECT_EQ(wins + losses, 2) << first.output;
+    EXPECT_TRUE(std::filesystem::exists(a.path() / "map.png"));
+
+    // Progress counts the wins; the analytics log has one start per race and one end per result.
+    const std::string prefs = a.Read("prefs.json");
+    EXPECT_NE(prefs.find("\"level_progress\": " + std::to_string(wins)), std::string::npos)
+        << prefs;
+    const std::string events = a.Read("analytics.jsonl");
+    EXPECT_EQ(CountOf(events, "\"status\":\"complete\""), wins) << events;
+    EXPECT_EQ(CountOf(events, "\"status\":\"fail\""), losses) << events;
+    EXPECT_GE(CountOf(events, "\"status\":\"start\""), 2) << events;
+    EXPECT_EQ(CountOf(a.Read("attribution.jsonl"), "af_level_achieved"), wins);
+
+    const Result again = RunHexway(args + " --data-dir " + b.path().string());
+    EXPECT_EQ(ResultLines(again.output), lines) << again.output;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Whole level cycles in the shipped main scene: the bot races and presses the result popups'
+// real buttons; a loss is made by sending the opponents over the finish first.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/World.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "game/GameTypes.h"
+#include "game/characters/EnemyController.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/presentation/AutoplayBot.h"
+#include "game/world/FinalPlatform.h"
+
+namespace {
+
+using Status = GameManager::Status;
+
+class RaceCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::RegisterEngineTypes();
+        game::RegisterGameTypes();
+        engine::Input::Reset();
+        engine::Platform::Reset();
+        auto a = std::make_unique<engine::MemoryAnalytics>();
+        analytics = a.get();
+        engine::Platform::SetAnalytics(std::move(a));
+        auto at = std::make_unique<engine::MemoryAttribution>();
+        attribution = at.get();
+        engine::Platform::SetAttribution(std::move(at));
+        engine::Resources::Clear();
+        engine::Resources::SetContentRoot(std::string(HEXWAY_SOURCE_DIR) + "/content");
+        world = std::make_unique<engine::World>();
+        engine::InstallSceneBuilder(*world);
+        ASSERT_TRUE(engine::LoadScene(*world, "main"));
+        engine::SceneObject& aids = world->CreateObject("Autoplay");
+        world->DontDestroyOnLoad(aids);
+        bot = &aids.AddComponent<game::AutoplayBot>();
+        bot->onResult = [this](const game::RaceResult& r) { results.push_back(r); };
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Resources::Clear();
+        engine::Input::Reset();
+        engine::Platform::Reset();
+    }
+
+    // Steps until `done` holds or `seconds` of game time have passed; false on the timeout.
+    template <class F>
+    bool RunUntil(F done, float seconds) {
+        const double end = world->time().time + seconds;
+        while (!done()) {
+            if (world->time().time > end) return false;
+            world->Step(1.0f / 60.0f);
+        }
+        return true;
+    }
+    GameManager& gm() { return *GameManager::Instance(); }
+    int Pref(const char* key) { return engine::Platform::Prefs().GetInt(key, -1); }
+    std::vector<std::string> Progressions() const {
+        std::vector<std::string> out;
+        for (const auto& e : analytics->events)
+            out.push_back(e.name + " " + engine::ToString(e.status));
+        return out;
+    }
+
+    engine::MemoryAnalytics* analytics = nullptr;
+    engine::MemoryAttribution* attribution = nullptr;
+    std::unique_ptr<engine::World> world;
+    game::AutoplayBot* bot = nullptr;
+    std::vector<game::RaceResult> results;
+};
+
+TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {
+    const int coins0 = engine::Platform::Prefs().GetInt("coins", 0);
+
+    // 1. Level 1, raced by the bot to a win; it presses the level-complete popup's button.
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }, 90.0f));
+    EXPECT_TRUE(results[0].won);
+    EXPECT_EQ(results[0].level, 1);
+    EXPECT_EQ(Pref("level_progress"), 1);  // stored before the popup shows
+    ASSERT_TRUE(RunUntil([&] { return gm().status == Status::WaitingForTap; }, 30.0f));
+    EXPECT_EQ(LevelManager::Instance()->Current(), 1);
+    EXPECT_EQ(Pref("KUILevel"), 2);
+    const int coins1 = engine::Platform::Prefs().GetInt("coins", 0);
+    EXPECT_GT(coins1, coins0);
+
+    // 2. Level 2: the three opponents reach the finish first.
+    ASSERT_TRUE(RunUntil([&] { return gm().status == Status::Playing; }, 10.0f));
+    FinalPlatform* finish = gm().finalPlatform.Get();
+    ASSERT_NE(finish, nullptr);
+    engine::Collider* volume = nullptr;
+    for (auto* c : finish->GetComponentsInChildren<engine::Collider>())
+        if (c->CompareTag("Finish")) volume = c;
+    ASSERT_NE(volume, nullptr);
+    for (EnemyController* e : world->FindObjectsOfType<EnemyController>())
+        e->transform().SetPosition(volume->bounds().center);
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }, 10.0f));
+    EXPECT_FALSE(results[1].won);
+    EXPECT_EQ(results[1].level, 2);
+    EXPECT_EQ(Pref("level_progress"), 1);  // a loss stores nothing
+    ASSERT_TRUE(RunUntil([&] { return gm().status == Status::WaitingForTap; }, 30.0f));
+    EXPECT_EQ(LevelManager::Instance()->Current(), 1);  // the same level again
+    EXPECT_EQ(Pref("KUILevel"), 2);
+
+    // 3. Level 2 again, won this time.
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }, 120.0f));
+    EXPECT_TRUE(results[2].won);
+    ASSERT_TRUE(RunUntil([&] { return gm().status == Status::WaitingForTap; }, 30.0f));
+    EXPECT_EQ(Pref("level_progress"), 2);
+    EXPECT_EQ(Pref("KUILevel"), 3);
+    EXPECT_GT(engine::Platform::Prefs().GetInt("coins", 0), coins1);
+
+    EXPECT_EQ(Progressions(),
+              (std::vector<std::string>{"Level_1 start", "Level_1 complete", "Level_2 start",
+                                        "Level_2 fail", "Level_2 start", "Level_2 complete"}));
+    ASSERT_EQ(attribution->events.size(), 2u);
+    EXPECT_EQ(attribution->events[0].name, "af_level_achieved");
+    EXPECT_EQ(attribution->events[0].values.at("af_level"), "1");
+    EXPECT_EQ(attribution->events[1].values.at("af_level"), "2");
+    EXPECT_EQ(analytics->initializeCount, 1);
+}
+
+}  // namespace
