@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -13,6 +14,9 @@
 #include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
 #include "game/GameTypes.h"
+#include "game/core/LevelRules.h"
+#include "game/presentation/AutoplayBot.h"
+#include "game/presentation/CourseMap.h"
 #if __has_include("engine/EngineTypes.h")
 #include "engine/EngineTypes.h"
 #define HEXWAY_HAS_ENGINE_TYPES 1
@@ -56,7 +60,14 @@ int Run(const Options& options, const std::string& executable) {
                                : "--content: " + content.string() + " is not a directory");
         return 1;
     }
-    if (options.checkContent) return engine::CheckContent(content) == 0 ? 0 : 1;
+    if (options.checkContent) {
+        int problems = engine::CheckContent(content);
+        engine::Resources::SetContentRoot(content);
+        const int levelProblems = game::CheckShippedLevels();
+        engine::Log::Info("level rules: " + std::to_string(levelProblems) + " problems");
+        engine::Resources::Clear();
+        return problems + levelProblems == 0 ? 0 : 1;
+    }
     engine::Resources::SetContentRoot(content);
 
     const fs::path dataDir =
@@ -77,11 +88,29 @@ int Run(const Options& options, const std::string& executable) {
             engine::Log::Error("scene \"" + options.scene + "\" could not be loaded");
             status = 1;
         } else {
+            // The bot and the map's trails ride on one object of their own, kept across loads.
+            engine::SceneObject& aids = world.CreateObject("Autoplay");
+            world.DontDestroyOnLoad(aids);
+            game::RunnerTrails* trails = nullptr;
+            if (!options.map.empty()) trails = &aids.AddComponent<game::RunnerTrails>();
+            long long results = 0;
+            bool mapWritten = false;
+            if (options.autoplay) {
+                auto& bot = aids.AddComponent<game::AutoplayBot>();
+                bot.onResult = [&](const game::RaceResult& r) {
+                    std::printf("%s\n", r.Line().c_str());
+                    std::fflush(stdout);
+                    ++results;
+                    if (!options.map.empty())
+                        mapWritten = game::WriteCourseMap(world, options.map, trails);
+                };
+            }
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
             long long frames = 0;
             while (!g_quit) {
                 if (options.frames && frames >= *options.frames) break;
+                if (options.levels && results >= *options.levels) break;
                 if (options.seconds && world.time().time >= *options.seconds - 1e-9) break;
                 float dt = 0.0f;
                 if (options.fixedDt) {
@@ -100,6 +129,9 @@ int Run(const Options& options, const std::string& executable) {
                 engine::Platform::EndFrame();
                 ++frames;
             }
+            if (!options.map.empty() && !mapWritten &&
+                !game::WriteCourseMap(world, options.map, trails))
+                status = 1;
             engine::Log::Info("ran " + std::to_string(frames) + " frames, " +
                               std::to_string(world.time().time) + " s of game time");
         }

@@ -41,6 +41,10 @@ const char* Usage() {
            "  --content DIR       content directory (default: the bundled content)\n"
            "  --scene NAME        scene to start (default main)\n"
            "  --check-content     load all content, list every problem, exit 1 if any\n"
+           "  --autoplay          a bot plays the player's runner (taps, joystick, popups)\n"
+           "  --levels K          stop after K level results (one line each)\n"
+           "  --map FILE          write a top-down PNG of the level at the end of the run,\n"
+           "                      or of each level when a bot plays\n"
            "  --log-level LEVEL   debug, info, warning or error (default info)\n"
            "  --help              show this text\n";
 }
@@ -81,6 +85,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
         } else if (name == "--check-content") {
             if (!flag()) return false;
             out.checkContent = true;
+        } else if (name == "--autoplay") {
+            if (!flag()) return false;
+            out.autoplay = true;
+        } else if (name == "--levels") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 1, 1LL << 30, n)) {
+                error = name + ": \"" + v + "\" is not a whole number of levels (1 or more)";
+                return false;
+            }
+            out.levels = n;
+        } else if (name == "--map") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = name + ": needs a file name";
+                return false;
+            }
+            out.map = v;
         } else if (name == "--help" || name == "-h") {
             if (!flag()) return false;
             out.help = true;

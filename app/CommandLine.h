@@ -20,8 +20,11 @@ struct Options {
     std::string contentDir;           // empty: the bundled content
     std::string scene = "main";
     bool checkContent = false;
-    engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool autoplay = false;            // a bot plays the player through the real input path
+    std::optional<long long> levels;  // stop after this many level results
+    std::string map;                  // top-down PNG of the level, written at the end
     bool help = false;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
 // Fills `out` from the arguments (without the program name); false with `error` naming the

@@ -16,6 +16,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -49,6 +50,8 @@ void BindColor(const std::string& type, Color T::*member) {
 void RegisterPresentationTypes() {
     RegisterComponent<MeshRenderer>("MeshRenderer");
     RegisterComponent<Camera>("Camera");
+    RegisterComponent<VirtualCamera>("VirtualCamera");
+    RegisterComponent<CameraBrain>("CameraBrain");
     RegisterComponent<Animator>("Animator");
     RegisterComponent<ParticleSystem>("ParticleSystem");
     RegisterComponent<AudioSource>("AudioSource");

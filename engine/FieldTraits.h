@@ -105,7 +105,11 @@ struct StructField {
     std::string name;
     std::function<bool(void* object, const Json& j, ContentReader& r)> read;
     std::function<void(void* dst, const void* src, const RefMap& map)> copy;
+    // The value as a number, for numeric fields (range checks).
+    std::function<double(const void* object)> number;
 };
+// Wraps a field's reader so that a value outside [min, max] is an error.
+void LimitRange(StructField& field, double min, double max);
 using StructFields = std::vector<StructField>;
 // Reads a JSON object field by field; unknown keys are errors. `skipKey` (may be null) is a key
 // that belongs to the caller (an asset's "type").
@@ -357,7 +361,18 @@ public:
                            [m](void* d, const void* s, const RefMap& map) {
                                FieldTraits<M>::Copy(static_cast<S*>(d)->*m,
                                                     static_cast<const S*>(s)->*m, map);
-                           }});
+                           },
+                           {}});
+        if constexpr (std::is_arithmetic_v<M>)
+            fields_.back().number = [m](const void* o) {
+                return static_cast<double>(static_cast<const S*>(o)->*m);
+            };
+        return *this;
+    }
+    // Limits the field declared just before to [min, max] (sliders of records and assets):
+    //     t.Field("Chaos", &EnemyStats::Chaos).Range(0, 1);
+    StructBuilder& Range(double min, double max) {
+        if (!fields_.empty()) LimitRange(fields_.back(), min, max);
         return *this;
     }
     template <class... A>

@@ -465,7 +465,9 @@ def demo_scene():
         col, row = i % 3, i // 3
         buttons.append(button(field, (-340 + 340 * col, 140 + 130 * (4 - row)), (320, 110),
                               "#4A5A80E0", label, 40))
-    panel = canvas_root("DemoPanel", 5, {"KUIDemoManager": {f: f for f, _ in labels}}, buttons)
+    # Scene paths start at a root object of the scene.
+    panel = canvas_root("DemoPanel", 5,
+                        {"KUIDemoManager": {f: "DemoPanel/" + f for f, _ in labels}}, buttons)
     for b in panel["children"]:
         b["components"]["RectTransform"]["anchorMin"] = [0.5, 0]
         b["components"]["RectTransform"]["anchorMax"] = [0.5, 0]

@@ -114,15 +114,17 @@ def bridge_node(i, a, b):
 
 def level_node(n, course):
     islands = course["islands"]
+    # Bridges first: an island collects the bridge ends on it when it is switched on, so the
+    # bridges must already be there.
     kids = []
-    for i, isl in enumerate(islands):
-        kind = "start_island" if i == 0 else "finish_island" if i == len(islands) - 1 else "island"
-        kids.append(island_node(kind, i, isl, course.get("spawners", [])))
     for k, (ia, ib, oa, ob) in enumerate(course["bridges"]):
         A, B = islands[ia], islands[ib]
         a = edge_point(A, (B[0], B[1]), oa)
         b = edge_point(B, (A[0], A[1]), ob)
         kids.append(bridge_node(k, a, b))
+    for i, isl in enumerate(islands):
+        kind = "start_island" if i == 0 else "finish_island" if i == len(islands) - 1 else "island"
+        kids.append(island_node(kind, i, isl, course.get("spawners", [])))
     return {"name": "Level %d %s" % (n, course["name"]), "components": {"Level": {}},
             "children": kids}
 

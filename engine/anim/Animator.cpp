@@ -68,6 +68,10 @@ const Animator::Param* Animator::FindParam(const std::string& name,
 }
 
 void Animator::SetTrigger(const std::string& name) {
+    // Only the recent past is kept: a runner sets triggers at every respawn, for every level.
+    constexpr size_t kHistory = 64;
+    if (triggerHistory_.size() >= kHistory)
+        triggerHistory_.erase(triggerHistory_.begin(), triggerHistory_.begin() + kHistory / 2);
     triggerHistory_.push_back(name);
     if (Param* p = FindParam(name, AnimatorParameterType::Trigger)) p->b = true;
 }

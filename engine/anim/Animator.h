@@ -39,7 +39,8 @@ public:
     bool IsInState(const std::string& state) const { return currentStateName() == state; }
     // Time in the current state in clip lengths (1 = one full play; keeps growing when looping).
     float normalizedTime() const;
-    // Every trigger name the game set, in order (also unknown ones); for tests and debugging.
+    // The trigger names the game set lately, in order (also unknown ones; at least the last 32);
+    // for tests and debugging.
     const std::vector<std::string>& triggerHistory() const { return triggerHistory_; }
 
     // Runs one step of `dt` seconds (before `speed`): transitions, then time, events and poses.

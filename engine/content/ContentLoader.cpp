@@ -322,6 +322,7 @@ private:
     }
 
     void ReadFields(const Json& fields, Component& c) {
+        if (fields.is_null()) return;  // "Init": null, a component without authored fields
         if (!fields.is_object()) {
             r_.Error("expected an object of fields");
             return;

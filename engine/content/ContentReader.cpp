@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -694,6 +695,23 @@ std::shared_ptr<Asset> ReadInlineAsset(ContentReader& r, const Json& j) {
     a->path = r.File() + "#" + r.Path();
     Assets::Add(a);
     return a;
+}
+
+void LimitRange(StructField& field, double min, double max) {
+    if (!field.number) return;  // only numbers have a range
+    auto read = field.read;
+    auto number = field.number;
+    field.read = [read, number, min, max](void* o, const Json& j, ContentReader& r) {
+        if (!read(o, j, r)) return false;
+        const double v = number(o);
+        if (v < min || v > max) {
+            std::ostringstream s;
+            s << j.dump() << " is outside [" << min << ", " << max << "]";
+            r.Error(s.str());
+            return false;
+        }
+        return true;
+    };
 }
 
 bool ReadStruct(ContentReader& r, const Json& j, void* object, const StructFields& fields,

@@ -1,11 +1,17 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/TextMesh.h"
 
 namespace engine {
 
@@ -33,7 +39,12 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    // Authored values outside what a projection can take (a 0 or 180 degree view, a clip plane
+    // at or behind the eye) would give infinities; they are held to the nearest usable value.
+    const float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
+    const float n = std::max(nearClipPlane, 1e-4f);
+    const float f = std::max(farClipPlane, n * 1.001f);
+    return glm::perspectiveLH_NO(glm::radians(fov), aspect(), n, f);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -49,7 +60,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     // Back through the projection: the view-space point at depth z on the pixel's ray.
     const float ndcX = screen.x / static_cast<float>(pixelWidth()) * 2.0f - 1.0f;
     const float ndcY = screen.y / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
     const glm::vec3 view(ndcX * tanHalf * aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);
     return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
 }
@@ -87,7 +98,22 @@ void Camera::Render() {
         f.draws.push_back({r->gameObject().name, r->mesh.get(), r->drawnMaterial(),
                            r->transform().localToWorldMatrix()});
     }
-    Graphics::Backend().DrawCamera(f);
+    auto visible = [this](const Component& c) {
+        const int layer = c.gameObject().layer;
+        return layer >= 0 && layer < 32 && (cullingMask & (1u << layer));
+    };
+    for (TextMesh* t : world().FindObjectsOfType<TextMesh>()) {
+        if (!t->enabled() || !visible(*t)) continue;
+        std::string shown;
+        for (const TextRun& r : t->Runs()) shown += r.text;
+        f.labels.push_back({t->gameObject().name, shown, t->font.get(), t->fontSize,
+                            t->characterSize, t->color, t->transform().localToWorldMatrix()});
+    }
+    for (ParticleSystem* p : world().FindObjectsOfType<ParticleSystem>()) {
+        if (!p->enabled() || p->particleCount() == 0 || !visible(*p)) continue;
+        f.particles.push_back({p->gameObject().name, p, p->particleCount()});
+    }
+    Graphics::Backend().DrawCamera(std::move(f));
 }
 
 }  // namespace engine

@@ -1,23 +1,26 @@
 #include "engine/render/RenderBackend.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
-// Without a window nothing is shown, so only a bounded number of requests is kept.
-constexpr size_t kMaxKept = 256;
+// Without a window nothing is shown: a headless run keeps only the last few frames (a level's
+// thousands of tiles make each camera frame large).
+constexpr size_t kMaxKept = 8;
 RenderBackend* g_backend = nullptr;
 }  // namespace
 
-void NullRenderBackend::DrawCamera(const CameraFrame& frame) {
+void NullRenderBackend::DrawCamera(CameraFrame frame) {
     ++cameraFramesDrawn;
     if (cameras.size() >= kMaxKept) cameras.erase(cameras.begin());
-    cameras.push_back(frame);
+    cameras.push_back(std::move(frame));
 }
 
-void NullRenderBackend::DrawCanvas(const CanvasFrame& frame) {
+void NullRenderBackend::DrawCanvas(CanvasFrame frame) {
     ++canvasFramesDrawn;
     if (canvases.size() >= kMaxKept) canvases.erase(canvases.begin());
-    canvases.push_back(frame);
+    canvases.push_back(std::move(frame));
 }
 
 NullRenderBackend& Graphics::NullBackend() {

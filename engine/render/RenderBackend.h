@@ -17,12 +17,31 @@ class Mesh;
 class Material;
 class Sprite;
 class Font;
+class ParticleSystem;
 
 struct MeshDraw {
     std::string object;
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
+};
+
+// A world-space label (TextMesh), drawn facing along its object's forward.
+struct LabelDraw {
+    std::string object;
+    std::string text;  // without markup
+    const Font* font = nullptr;
+    float fontSize = 0.0f;
+    float characterSize = 1.0f;
+    Color color;
+    glm::mat4 model{1.0f};
+};
+
+// A playing particle effect, drawn as camera-facing quads at its particles.
+struct ParticleDraw {
+    std::string object;
+    const ParticleSystem* system = nullptr;
+    int count = 0;
 };
 
 struct CameraFrame {
@@ -32,6 +51,8 @@ struct CameraFrame {
     int pixelWidth = 0, pixelHeight = 0;
     Color background;
     std::vector<MeshDraw> draws;
+    std::vector<LabelDraw> labels;
+    std::vector<ParticleDraw> particles;
 };
 
 enum class UiDrawKind { Image, Text };
@@ -58,15 +79,16 @@ struct CanvasFrame {
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    virtual void DrawCamera(const CameraFrame& frame) = 0;
-    virtual void DrawCanvas(const CanvasFrame& frame) = 0;
+    // By value: the frame is built for the backend, which may keep it.
+    virtual void DrawCamera(CameraFrame frame) = 0;
+    virtual void DrawCanvas(CanvasFrame frame) = 0;
 };
 
-// Keeps the requests of the most recent frame and counts all of them.
+// Keeps the requests of the last few frames and counts all of them.
 class NullRenderBackend : public RenderBackend {
 public:
-    void DrawCamera(const CameraFrame& frame) override;
-    void DrawCanvas(const CanvasFrame& frame) override;
+    void DrawCamera(CameraFrame frame) override;
+    void DrawCanvas(CanvasFrame frame) override;
 
     // Requests since the last Clear (a test clears, steps one frame and reads).
     std::vector<CameraFrame> cameras;

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <utility>
+
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
@@ -82,7 +84,7 @@ void Canvas::Render() {
     f.sortingOrder = sortingOrder;
     f.scaleFactor = currentScaleFactor();
     for (const Graphic* g : GraphicsInDrawOrder()) f.draws.push_back(g->MakeDraw());
-    Graphics::Backend().DrawCanvas(f);
+    Graphics::Backend().DrawCanvas(std::move(f));
 }
 
 }  // namespace engine

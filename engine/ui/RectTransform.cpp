@@ -32,9 +32,16 @@ glm::vec2 RectTransform::AnchorReference(const RectTransform& parent) const {
 void RectTransform::Apply() {
     const RectTransform* parent = parentRect();
     if (!parent) return;  // the top of a UI tree is placed by its canvas
-    const glm::vec2 p = AnchorReference(*parent) + anchoredPosition;
     const glm::vec3& cur = transform().localPosition();
+    const glm::vec2 ref = AnchorReference(*parent);
+    // Moved through its Transform (game code, a clip's localPosition curve) since the last write:
+    // that placement is kept, as the new anchored position.
+    if (written_ && (cur.x != lastWritten_.x || cur.y != lastWritten_.y))
+        anchoredPosition = glm::vec2(cur) - ref;
+    const glm::vec2 p = ref + anchoredPosition;
     if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition({p.x, p.y, cur.z});
+    lastWritten_ = p;
+    written_ = true;
 }
 
 void RectTransform::SetPosition(const glm::vec3& world) {
@@ -46,6 +53,8 @@ void RectTransform::SetPosition(const glm::vec3& world) {
     const glm::vec3 local = parent->transform().InverseTransformPoint(world);
     anchoredPosition = glm::vec2(local) - AnchorReference(*parent);
     transform().SetLocalPosition({local.x, local.y, local.z});
+    lastWritten_ = glm::vec2(local);
+    written_ = true;
 }
 
 void RectTransform::SetSize(const glm::vec2& s) {

@@ -4,9 +4,9 @@
 // and the size beyond the anchors' span. On a screen-space overlay canvas world x, y are screen
 // pixels (origin bottom-left).
 //
-// The rectangle values are what places the element: the canvas writes them into the object's
-// transform before it is drawn or hit-tested, so move UI elements through their RectTransform
-// (SetAnchoredPosition, SetPosition), not through the Transform.
+// The rectangle values place the element: the canvas writes them into the object's transform
+// before it is drawn or hit-tested (a parent that changes size moves anchored children). A move
+// made through the Transform itself is taken over as the new anchored position at that point.
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -70,6 +70,8 @@ public:
 
 private:
     glm::vec2 AnchorReference(const RectTransform& parent) const;
+    glm::vec2 lastWritten_{0.0f};  // the local x, y Apply last put in the transform
+    bool written_ = false;
 };
 
 }  // namespace engine

@@ -18,8 +18,11 @@ struct EnemyStats {
         t.Field("color1", &EnemyStats::color1)
             .Field("color2", &EnemyStats::color2)
             .Field("Aggressiveness", &EnemyStats::Aggressiveness)
+            .Range(0, 1)
             .Field("Dumbness", &EnemyStats::Dumbness)
-            .Field("Chaos", &EnemyStats::Chaos);
+            .Range(0, 1)
+            .Field("Chaos", &EnemyStats::Chaos)
+            .Range(0, 1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
@@ -9,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/EnemyController.h"
@@ -40,6 +42,12 @@ void GameManager::UpdatePodium(CharacterController& character) {
 }
 
 void GameManager::Awake() {
+    // Tiles only need to meet runners: their trigger volumes never have to report the water,
+    // the islands, the bridges or each other. Hundreds of bridge tiles appear at once when a level
+    // is set up, and these pairs were most of that frame's physics.
+    const int hexagon = engine::Layers::NameToLayer("Hexagon");
+    for (const char* other : {"Hexagon", "Bridge", "Platform", "Plane"})
+        engine::Physics::IgnoreLayerCollision(hexagon, engine::Layers::NameToLayer(other), true);
     podium.clear();
     std::optional<std::string> text = engine::Resources::LoadText("gamertags");
     if (text) Names = game::SplitNames(*text);

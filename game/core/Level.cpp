@@ -150,20 +150,28 @@ void Level::Init() {
     engine::Grid* layout = grid._grid.Get();
     const uint32_t bridgeMask = engine::Layers::GetMask({"Bridge"});
     if (layout) {
+        // All rays first, then the tiles: placing a tile moves a collider, and the physics scene
+        // would bring itself up to date before each following ray. Tiles are not on the "Bridge"
+        // layer, so the hits are the same either way, and the list keeps the scan order.
+        // Kept from level to level (main thread only) so that the scan does not allocate anew.
+        static std::vector<glm::vec3> covered;
+        covered.clear();
         engine::RaycastHit hit;
         for (int x = kScanMinX; x <= kScanMaxX; ++x) {
             for (int y = 0; y <= kScanMaxY; ++y) {
                 const glm::vec3 c = layout->CellToWorld(glm::ivec3(x, y, 0));
-                if (!engine::Physics::Raycast(c + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit,
-                                              3.0f, bridgeMask))
-                    continue;
-                engine::SceneObject* tile = grid.SpawnHexagon(c, true);
-                if (!tile) continue;
-                gm.bridgeHexagons.emplace_back(tile);
-                if (auto* r = tile->GetComponent<engine::MeshRenderer>())
-                    r->material().SetColor("_Color", settings ? settings->hexBridgeDefaultColor
-                                                              : engine::Color(0, 0, 0, 0));
+                if (engine::Physics::Raycast(c + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit, 3.0f,
+                                             bridgeMask))
+                    covered.push_back(c);
             }
+        }
+        for (const glm::vec3& c : covered) {
+            engine::SceneObject* tile = grid.SpawnHexagon(c, true);
+            if (!tile) continue;
+            gm.bridgeHexagons.emplace_back(tile);
+            if (auto* r = tile->GetComponent<engine::MeshRenderer>())
+                r->material().SetColor("_Color", settings ? settings->hexBridgeDefaultColor
+                                                          : engine::Color(0, 0, 0, 0));
         }
     } else {
         engine::Log::Error("Level: the grid manager has no grid; bridges are not paved");

@@ -2,9 +2,14 @@
 
 #include <deque>
 
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/content/Resources.h"
 #include "engine/physics/Collider.h"
+#include "game/core/EnemiesRoster.h"
 #include "game/core/Level.h"
+#include "game/level_management/PrefabLevelManager.h"
 #include "game/world/Bridge.h"
 #include "game/world/EditorBridgeBehaviour.h"
 #include "game/world/FinalPlatform.h"
@@ -119,6 +124,36 @@ std::vector<std::string> CheckLevelRules(const engine::SceneObject& root, const 
     }
     if (!seen[finishNode]) error("the finish cannot be reached from the start over bridges");
     return errors;
+}
+
+int CheckShippedLevels() {
+    int problems = 0;
+    auto report = [&](const std::string& line) {
+        engine::Log::Error(line);
+        ++problems;
+    };
+    auto loader =
+        engine::Resources::Load<Korvel::LevelManagement::PrefabLevelManager>("config/level_loader");
+    if (!loader) return problems + 1;  // the loader reported it
+    if (!loader->levelSet || loader->levelSet->levelPrefabs.empty()) {
+        report("content/config/level_loader.json: no levels to play");
+        return problems;
+    }
+    auto roster = engine::Resources::Load<EnemiesRoster>("config/enemies_roster");
+    const int rosterSize = roster ? static_cast<int>(roster->enemies.size()) : 0;
+    engine::World world;  // inert templates only
+    for (const std::string& path : loader->levelSet->levelPrefabs) {
+        if (path.empty()) continue;  // the loader steps over an empty entry
+        engine::SceneObject* level = engine::Resources::LoadTemplate(world, path);
+        if (!level) {
+            ++problems;  // reported by the loader
+            continue;
+        }
+        for (const std::string& line :
+             CheckLevelRules(*level, "content/" + path + ".json", rosterSize))
+            report(line);
+    }
+    return problems;
 }
 
 }  // namespace game

@@ -15,4 +15,9 @@ namespace game {
 std::vector<std::string> CheckLevelRules(const engine::SceneObject& levelRoot,
                                          const std::string& file, int rosterSize);
 
+// Checks every level of the level set named by the race's loader ("config/level_loader") against
+// the rules, with the roster of "config/enemies_roster", under the current content root. Each
+// broken rule is one error line; returns how many there were.
+int CheckShippedLevels();
+
 }  // namespace game

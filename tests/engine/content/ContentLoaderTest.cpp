@@ -304,11 +304,32 @@ TEST_F(ContentLoaderTest, SceneReferencesResolveBeforeAwake) {
             { "name": "Inner", "components": { "Marker": { "id": 2, "partner": "First" } } } ] }
     ] })");
     ASSERT_TRUE(LoadScene(world, "main"));
+    EXPECT_EQ(world.ObjectCount(), 3u);
     SceneObject* first = world.Find("First");
     ASSERT_NE(first, nullptr);
     Marker* m = first->GetComponent<Marker>();
     EXPECT_EQ(m->awakeSawPeer, 2) << "Awake sees the reference to an object built after it";
     EXPECT_EQ(world.Find("Second"), nullptr) << "authored inactive";
+}
+
+TEST_F(ContentLoaderTest, SceneRootsMayBeTemplateInstances) {
+    dir.Write("parts/pair.json",
+              R"({ "name": "Pair", "components": { "Marker": { "id": 7, "partner": "B" } },
+        "children": [ { "name": "B", "components": { "Marker": { "id": 8, "partner": "." } } } ] })");
+    dir.Write("scenes/main.json", R"({ "objects": [
+        { "template": "parts/pair", "name": "P1" },
+        { "template": "parts/pair", "name": "P2", "components": { "Marker": { "id": 9 } } },
+        { "name": "Watcher", "components": { "Marker": { "partner": "P2" } } } ] })");
+    ASSERT_TRUE(LoadScene(world, "main"));
+    SceneObject* p1 = world.Find("P1");
+    SceneObject* p2 = world.Find("P2");
+    ASSERT_NE(p1, nullptr);
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p1->GetComponent<Marker>()->awakeSawPeer, 8);
+    EXPECT_EQ(p2->transform().Find("B")->gameObject().GetComponent<Marker>()->partner.Get(),
+              p2->GetComponent<Marker>());
+    EXPECT_EQ(world.Find("Watcher")->GetComponent<Marker>()->awakeSawPeer, 9);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 5u);
 }
 
 TEST_F(ContentLoaderTest, SceneBuilderLoadsScenesFromContent) {

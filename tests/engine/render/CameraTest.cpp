@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/TextMesh.h"
 
 using namespace engine;
 
@@ -66,6 +70,22 @@ TEST_F(CameraTest, TheFieldOfViewSpansTheScreenHeight) {
     EXPECT_FLOAT_EQ(cam.aspect(), 1.0f);
 }
 
+TEST_F(CameraTest, UnusableAuthoredValuesStillProjectFinitePoints) {
+    struct Case {
+        float fov, nearPlane, farPlane;
+    };
+    for (const Case c :
+         {Case{0.0f, 0.3f, 1000.0f}, Case{180.0f, 0.3f, 1000.0f}, Case{60.0f, 0.0f, 1000.0f},
+          Case{60.0f, 5.0f, 5.0f}, Case{60.0f, -1.0f, -2.0f}}) {
+        cam.fieldOfView = c.fov;
+        cam.nearClipPlane = c.nearPlane;
+        cam.farClipPlane = c.farPlane;
+        const glm::vec3 p = cam.WorldToScreenPoint({0.5f, 0.5f, 10.0f});
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+            << c.fov << " " << c.nearPlane << " " << c.farPlane;
+    }
+}
+
 TEST_F(CameraTest, ScreenToWorldPointInvertsWorldToScreenPoint) {
     camObj.transform().SetPosition({1.0f, 5.0f, -3.0f});
     camObj.transform().SetEulerAngles({30.0f, 20.0f, 0.0f});
@@ -122,6 +142,23 @@ TEST_F(CameraTest, EachFrameTheCameraHandsItsVisibleRenderersToTheBackend) {
     backend.Clear();
     world.Step(0.016f);
     EXPECT_TRUE(backend.cameras.empty());
+}
+
+TEST_F(CameraTest, LabelsAndPlayingEffectsAreHandedOnToo) {
+    NullRenderBackend& backend = Graphics::NullBackend();
+    auto& label = world.CreateObject("name tag").AddComponent<TextMesh>();
+    label.text = "<b>Ana</b>";
+    auto& effect = world.CreateObject("splash").AddComponent<ParticleSystem>();
+    effect.rateOverTime = 100.0f;
+    backend.Clear();
+    world.Step(0.1f);
+    ASSERT_EQ(backend.cameras.size(), 1u);
+    const CameraFrame& f = backend.cameras[0];
+    ASSERT_EQ(f.labels.size(), 1u);
+    EXPECT_EQ(f.labels[0].text, "Ana");
+    ASSERT_EQ(f.particles.size(), 1u);
+    EXPECT_EQ(f.particles[0].count, effect.particleCount());
+    EXPECT_GT(f.particles[0].count, 0);
 }
 
 }  // namespace

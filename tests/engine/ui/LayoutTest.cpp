@@ -87,6 +87,31 @@ TEST_F(LayoutTest, SetPositionPutsThePivotOnAScreenPixel) {
     EXPECT_NEAR(knob.transform().position().x, 100.0f, 1e-3f);
 }
 
+TEST_F(LayoutTest, AMoveThroughTheTransformIsKeptAsTheAnchoredPosition) {
+    Canvas& canvas = MakeCanvas("InputCanvas");
+    RectTransform& ring = MakeRect("ring", canvas, {0, 0}, {80, 80});
+    ring.transform().SetPosition({100.0f, 300.0f, 0.0f});  // a screen pixel
+    canvas.Layout();
+    EXPECT_NEAR(ring.transform().position().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(ring.transform().position().y, 300.0f, 1e-3f);
+    EXPECT_NEAR(ring.anchoredPosition.x, (100.0f - 270.0f) / 0.5f, 1e-3f);
+    // Later anchored moves start from there.
+    ring.SetAnchoredPosition(ring.anchoredPosition + glm::vec2(20.0f, 0.0f));
+    EXPECT_NEAR(ring.transform().position().x, 110.0f, 1e-3f);
+}
+
+TEST_F(LayoutTest, AParentThatChangesSizeMovesItsAnchoredChildren) {
+    Canvas& canvas = MakeCanvas("HUD");
+    RectTransform& panel = MakeRect("panel", canvas, {0, 0}, {400, 200});
+    RectTransform& corner = MakeRect("corner", panel, {0, 0}, {10, 10});
+    corner.anchorMin = corner.anchorMax = {1, 1};
+    corner.Apply();
+    EXPECT_EQ(glm::vec2(corner.transform().localPosition()), glm::vec2(200, 100));
+    panel.sizeDelta = {600, 200};
+    canvas.Layout();
+    EXPECT_EQ(glm::vec2(corner.transform().localPosition()), glm::vec2(300, 100));
+}
+
 TEST_F(LayoutTest, AScreenResizeRelaysTheCanvasOut) {
     Canvas& canvas = MakeCanvas("HUD");
     RectTransform& corner = MakeRect("corner", canvas, {0, 0}, {100, 100});

@@ -5,6 +5,7 @@
 
 #include "engine/HexGrid.h"
 #include "engine/Layers.h"
+#include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/PlayerController.h"
+#include "game/core/RaceRanking.h"
 #include "game/world/Bridge.h"
 #include "game/world/EditorBridgeBehaviour.h"
 #include "game/world/FinalPlatform.h"
@@ -24,15 +26,25 @@
 #include "game/world/HexagonObject.h"
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
+#include "game/world/Spawner.h"
+#include "game/world/WorldTypes.h"
 
 namespace racetest {
 
 namespace {
 
+// A short burst, as the content's tile and runner effects are; it switches its object off when
+// done, so finished effects cost nothing.
 engine::ParticleSystem& Effect(engine::World& world, engine::SceneObject& parent,
                                const char* name) {
     engine::SceneObject& o = world.CreateObject(name, &parent.transform());
-    return o.AddComponent<engine::ParticleSystem>();
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.loop = false;
+    ps.duration = 0.3f;
+    ps.startLifetime = 0.4f;
+    ps.rateOverTime = 20.0f;
+    ps.stopAction = engine::ParticleSystemStopAction::Disable;
+    return ps;
 }
 
 template <class Tile>
@@ -110,7 +122,10 @@ Templates MakeTemplates(engine::World& world) {
     t.hexagonObject->AddComponent<engine::MeshRenderer>();
     t.hexagonObject->AddComponent<HexagonObject>();
     t.splash = &world.CreateTemplate("splash");
-    t.splash->AddComponent<engine::ParticleSystem>();
+    auto& splash = t.splash->AddComponent<engine::ParticleSystem>();
+    splash.loop = false;
+    splash.duration = 0.3f;
+    splash.startLifetime = 0.6f;
     t.enemy = &world.CreateTemplate("enemy");
     AddRunnerParts<EnemyController>(world, *t.enemy);
     return t;
@@ -178,10 +193,11 @@ FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const
     FinalPlatform& f = o.AddComponent<FinalPlatform>();
     engine::SceneObject& finish = world.CreateObject("Finish", &o.transform());
     finish.tag = "Finish";
-    finish.transform().SetPosition(center + glm::vec3(0, 1, -size.z * 0.25f));
+    // A strip along the island's front edge, where the last bridge comes in.
+    finish.transform().SetPosition(center + glm::vec3(0, 1, -size.z * 0.5f + 1.0f));
     auto& volume = finish.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
-    volume.size = glm::vec3(size.x, 2, 1);
+    volume.size = glm::vec3(size.x, 2, 2);
     engine::SceneObject* places[3];
     for (int i = 0; i < 3; ++i) {
         places[i] = &world.CreateObject("place", &o.transform());
@@ -196,6 +212,7 @@ FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const
 }
 
 RaceWorld::RaceWorld(int poolSize) {
+    ConfigureCourseLayers();
     settings = std::make_shared<Settings>();
     // Only the game manager's shared state: kept inactive so that its level cycle (which would
     // clear and load levels) stays out of these tests. The runners find it all the same.
@@ -252,6 +269,100 @@ int RaceWorld::PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ) {
     }
     for (Bridge* bridge : world.FindObjectsOfType<Bridge>()) bridge->DisableRendering();
     return laid;
+}
+
+Spawner& MakeSpawner(engine::World& world, const glm::vec3& at, bool cumulative) {
+    engine::SceneObject& so = world.CreateObject("Spawner");
+    so.SetActive(false);
+    so.tag = "spawner";
+    so.transform().SetPosition(at);
+    auto& volume = so.AddComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = glm::vec3(2, 2, 2);
+    volume.center = glm::vec3(0, 1, 0);
+    volume.SetEnabled(false);
+    engine::SceneObject& container = world.CreateObject("container", &so.transform());
+    engine::SceneObject& effect = world.CreateObject("effect", &so.transform());
+    auto& ps = effect.AddComponent<engine::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.loop = false;
+    ps.duration = 1.0f;
+    ps.startLifetime = 0.5f;
+    Spawner& s = so.AddComponent<Spawner>();
+    s._cumulative = cumulative;
+    s.hexaContainer = &container;
+    s.spawnParticle = &ps;
+    so.SetActive(true);
+    return s;
+}
+
+TestLevel BuildTestLevel(RaceWorld& race) {
+    engine::World& w = race.world;
+    TestLevel l;
+    Water(w);
+    // Bridges stand off the grid's vertex lines (x = k * 0.433): a probe ray through a corner
+    // shared by three tiles can miss them all.
+    // Their ends lie more than the arrival radius (0.7) inside the islands, so an opponent is over
+    // the next island when it arrives and picks its next bridge from there.
+    l.first = &MakeBridge(w, {-1.53f, 0, 3.0f}, {-1.53f, 0, 15.2f});
+    l.second = &MakeBridge(w, {1.93f, 0, 20.8f}, {1.93f, 0, 33.2f});
+    l.start = &Island<StartPlatform>(w, {0, 0, 0}, {12, 1, 8});
+    for (float x : {-4.5f, -1.5f, 1.5f, 4.5f}) {
+        engine::SceneObject& p = w.CreateObject("spawnPoint", &l.start->transform());
+        p.transform().SetPosition({x, 0, -2});
+        l.start->EnemiesSpawnPoints.push_back(&p);
+    }
+    engine::SceneObject& playerPoint = w.CreateObject("playerPoint", &l.start->transform());
+    playerPoint.transform().SetPosition({0, 0, -3.2f});
+    l.start->PlayerSpawnPoint = &playerPoint;
+    l.middle = &Island<Platform>(w, {0, 0, 18}, {12, 1, 8});
+    // On the opponents' way across the island, so that they pick up its piles on the run.
+    l.spawner = &MakeSpawner(w, {0.2f, 0, 18});
+    l.finish = &FinishIsland(w, {0, 0, 36}, {12, 1, 8});
+    race.PaveBridges({-6, 0}, {6, 36});
+    return l;
+}
+
+std::vector<EnemyController*> RaceWorld::SetUpRunners(const TestLevel& level,
+                                                      const std::vector<EnemyStats>& roster,
+                                                      PlayerController* player) {
+    gm->positionsArray.clear();
+    gm->finalPlatform = level.finish;
+    std::vector<engine::Ref<engine::SceneObject>> points = level.start->EnemiesSpawnPoints;
+    std::vector<EnemyController*> out;
+    if (player) {
+        player->Init();
+        player->AddHexagons(settings->StartingHexStackCardinality);
+        player->SetControllable(false);
+        player->transform().SetPosition(level.start->PlayerSpawnPoint->transform().position());
+        gm->positionsArray.push_back(player);
+    }
+    for (const EnemyStats& stats : roster) {
+        engine::SceneObject* o = pool->instantiate("enemy");
+        if (!o || points.empty()) break;
+        const int k = engine::Random::Range(0, static_cast<int>(points.size()));
+        o->transform().SetPosition(points[static_cast<size_t>(k)]->transform().position());
+        points.erase(points.begin() + k);
+        auto* e = o->GetComponent<EnemyController>();
+        e->SetStats(stats);
+        if (engine::Material* m = e->_material()) m->SetColor("_Color", stats.color1);
+        if (e->SpawnParticle) e->SpawnParticle->startColor = stats.color1;
+        e->Init();
+        e->AddHexagons(settings->StartingHexStackCardinality);
+        e->SetControllable(false);
+        e->_speed = settings->EnemySpeed;
+        gm->positionsArray.push_back(e);
+        out.push_back(e);
+    }
+    return out;
+}
+
+void RaceWorld::Rank() {
+    if (!gm->finalPlatform) return;
+    const glm::vec3 target = gm->finalPlatform->transform().position();
+    game::SortByDistance(gm->positionsArray, target, [](const engine::Ref<CharacterController>& r) {
+        return r ? r->transform().position() : glm::vec3(1e9f);
+    });
 }
 
 void RaceWorld::SetPlaying(bool playing) {

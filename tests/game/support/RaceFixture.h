@@ -3,14 +3,19 @@
 // asset, a pool with the five pools the race uses (built from templates made in code), and a grid.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "game/core/EnemiesRoster.h"
 #include "game/core/GameManager.h"
 #include "game/core/Settings.h"
 
 class EnemyController;
+class PlayerController;
 class Platform;
+class StartPlatform;
+class Spawner;
 class Bridge;
 class FinalPlatform;
 class GridManager;
@@ -42,6 +47,22 @@ Bridge& MakeBridge(engine::World& world, const glm::vec3& a, const glm::vec3& b)
 // A finish island: the Finish trigger and three places.
 FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const glm::vec3& size);
 
+// A spawner standing at `at`: trigger volume, pile container and announcing effect.
+Spawner& MakeSpawner(engine::World& world, const glm::vec3& at, bool cumulative = false);
+
+// The small test course, along +z: a start island with four spawn points, a bridge to a middle
+// island that holds a spawner, a second bridge to the finish island.
+struct TestLevel {
+    StartPlatform* start = nullptr;
+    Platform* middle = nullptr;
+    FinalPlatform* finish = nullptr;
+    Bridge* first = nullptr;
+    Bridge* second = nullptr;
+    Spawner* spawner = nullptr;
+};
+class RaceWorld;
+TestLevel BuildTestLevel(RaceWorld& race);
+
 class RaceWorld {
 public:
     explicit RaceWorld(int poolSize = 40);
@@ -55,6 +76,14 @@ public:
     Templates templates;
 
     void SetPlaying(bool playing);
+    // Takes the roster's opponents from the pool and puts them on the start platform's spawn
+    // points, as the level set-up does (stats, colours, Init, starting tiles, not controllable,
+    // speed); the player too when there is one. Fills positionsArray and finalPlatform.
+    std::vector<EnemyController*> SetUpRunners(const TestLevel& level,
+                                               const std::vector<EnemyStats>& roster,
+                                               PlayerController* player);
+    // Sorts positionsArray nearest to the finish first, as the game manager does each frame.
+    void Rank();
     // Paves every bridge inside the x-z window with bridge tiles, as the level set-up does: a ray
     // 3 units down onto "Bridge" from 1 unit above each cell's reference point.
     int PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ);

@@ -1,0 +1,321 @@
+#include "game/presentation/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <queue>
+
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/characters/InputManager.h"
+#include "game/characters/PlayerController.h"
+#include "game/core/LevelManager.h"
+#include "game/level_management/PrefabLevelManager.h"
+#include "game/ui_kit/LevelCompleteManager.h"
+#include "game/ui_kit/LevelLostManager.h"
+#include "game/world/Bridge.h"
+#include "game/world/FinalPlatform.h"
+#include "game/world/Platform.h"
+#include "game/world/Spawner.h"
+
+namespace game {
+
+using Status = GameManager::Status;
+
+std::string RaceResult::Line() const {
+    char buf[128];
+    if (won)
+        std::snprintf(buf, sizeof buf, "level %d (template %d): won, place %d, %.1f s", level,
+                      templ, place, static_cast<double>(seconds));
+    else
+        std::snprintf(buf, sizeof buf, "level %d (template %d): lost", level, templ);
+    return buf;
+}
+
+namespace {
+
+glm::vec2 XZ(const glm::vec3& v) {
+    return {v.x, v.z};
+}
+
+struct Area {
+    glm::vec2 min, max;  // x-z
+    bool Contains(glm::vec2 p, float slack = 0.05f) const {
+        return p.x >= min.x - slack && p.y >= min.y - slack && p.x <= max.x + slack &&
+               p.y <= max.y + slack;
+    }
+    glm::vec2 Clamp(glm::vec2 p, float inset) const {
+        glm::vec2 lo = min + glm::vec2(inset), hi = max - glm::vec2(inset);
+        lo = glm::min(lo, (min + max) * 0.5f), hi = glm::max(hi, (min + max) * 0.5f);
+        return glm::clamp(p, lo, hi);
+    }
+};
+
+Area AreaOf(const engine::Collider& c) {
+    engine::Bounds b = c.bounds();
+    return {XZ(b.min()), XZ(b.max())};
+}
+
+// The screen point at the middle of a UI element.
+glm::vec2 ScreenCenter(const engine::SceneObject& o) {
+    if (auto* rt = o.GetComponent<engine::RectTransform>()) return rt->screenRect().center();
+    return {engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.5f};
+}
+
+}  // namespace
+
+void AutoplayBot::ReleasePointer() {
+    if (!pressing_) return;
+    engine::Input::Script().Release();
+    pressing_ = false;
+}
+
+void AutoplayBot::Update() {
+    GameManager* gm = world().FindObjectOfType<GameManager>();
+    if (!gm) return;
+    const double now = world().time().time;
+    const Status status = gm->status;
+    if (status != lastStatus_) {
+        if (status == Status::WaitingForTap) tapped_ = false;
+        if (status == Status::Playing) {
+            raceStart_ = now;
+            reported_ = false;
+            route_.clear();
+            plannedFrom_ = nullptr;
+            lastPlan_ = -1.0;
+        }
+        if (status == Status::EndLevel) {
+            ReleasePointer();
+            Report(*gm);
+            endSince_ = -1.0;
+        }
+        lastStatus_ = status;
+    }
+    switch (status) {
+        case Status::WaitingForTap:
+            if (!tapped_) {
+                engine::Input::Script().Tap(
+                    {engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.4f});
+                tapped_ = true;
+            }
+            break;
+        case Status::Playing:
+            Steer(*gm);
+            break;
+        case Status::EndLevel:
+            PressContinue();
+            break;
+        default:
+            ReleasePointer();
+            break;
+    }
+}
+
+void AutoplayBot::Report(GameManager& gm) {
+    if (reported_) return;
+    reported_ = true;
+    RaceResult r;
+    LevelManager& lm = *LevelManager::Instance();
+    // A win has already stored the next index; the level just played is the loader's index.
+    r.level = lm.Current() + 1;
+    int n = 1;
+    if (lm.levelManagerPrefab && lm.levelManagerPrefab->levelSet)
+        n = std::max<int>(1,
+                          static_cast<int>(lm.levelManagerPrefab->levelSet->levelPrefabs.size()));
+    r.templ = ((lm.Current() % n) + n) % n;
+    PlayerController* player = PlayerController::Instance.Get();
+    r.won = player && player->Finish();
+    for (size_t i = 0; i < gm.podium.size(); ++i)
+        if (player && gm.podium[i].Get() == player) r.place = static_cast<int>(i) + 1;
+    r.seconds = static_cast<float>(world().time().time - raceStart_);
+    if (onResult) onResult(r);
+}
+
+void AutoplayBot::PressContinue() {
+    engine::Button* button = nullptr;
+    for (auto* m : world().FindObjectsOfType<KUI::LevelCompleteManager>())
+        if (engine::Button* b = m->ButtonContinue.Get(); b && b->isActiveAndEnabled()) button = b;
+    for (auto* m : world().FindObjectsOfType<KUI::LevelLostManager>())
+        if (engine::Button* b = m->ButtonContinue.Get(); b && b->isActiveAndEnabled()) button = b;
+    const double now = world().time().unscaledTime;
+    if (!button || !button->interactable) {
+        endSince_ = -1.0;
+        return;
+    }
+    if (endSince_ < 0) endSince_ = now;
+    if (now - endSince_ < popupPause) return;
+    engine::Input::Script().Tap(ScreenCenter(button->gameObject()));
+    endSince_ = now + 1.0;  // give the popup a moment to react before tapping again
+}
+
+void AutoplayBot::Plan(const glm::vec3& from3) {
+    route_.clear();
+    PlayerController* player = PlayerController::Instance.Get();
+    FinalPlatform* finish = world().FindObjectOfType<FinalPlatform>();
+    if (!player || !finish) return;
+
+    // Areas: the islands, then the finish volume (the goal).
+    std::vector<Area> areas;
+    std::vector<Platform*> platforms = world().FindObjectsOfType<Platform>();
+    for (Platform* p : platforms)
+        if (engine::Collider* c = p->_collider.Get()) areas.push_back(AreaOf(*c));
+    Area goal{XZ(finish->transform().position()) - glm::vec2(1),
+              XZ(finish->transform().position()) + glm::vec2(1)};
+    for (engine::Collider* c : finish->GetComponentsInChildren<engine::Collider>())
+        if (c->isTrigger && c->CompareTag("Finish")) goal = AreaOf(*c);
+    const int goalArea = static_cast<int>(areas.size());
+    areas.push_back(goal);
+    auto areaOf = [&](glm::vec2 p) {
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (areas[i].Contains(p)) return static_cast<int>(i);
+        return -1;
+    };
+
+    // Vertices: where the runner is, the goal, bridge ends and the nearest edge points between
+    // islands (shortcut take-offs and landings).
+    struct Vertex {
+        glm::vec2 p;
+        int area;
+    };
+    std::vector<Vertex> v;
+    const glm::vec2 from = XZ(from3);
+    v.push_back({from, areaOf(from)});
+    v.push_back({goal.Clamp(from, 0.5f), goalArea});
+    struct Edge {
+        int to;
+        float cost;
+        float tiles;
+    };
+    std::vector<std::vector<Edge>> edges;
+    auto link = [&](int a, int b, float cost, float tiles) {
+        edges.resize(v.size());
+        edges[static_cast<size_t>(a)].push_back({b, cost, tiles});
+        edges[static_cast<size_t>(b)].push_back({a, cost, tiles});
+    };
+    std::vector<std::pair<int, int>> bridgeLinks;
+    for (Bridge* b : world().FindObjectsOfType<Bridge>()) {
+        if (b->bridgePoints.size() < 2 || !b->bridgePoints[0] || !b->bridgePoints[1]) continue;
+        glm::vec2 e0 = XZ(b->bridgePoints[0]->transform().position());
+        glm::vec2 e1 = XZ(b->bridgePoints[1]->transform().position());
+        v.push_back({e0, areaOf(e0)});
+        v.push_back({e1, areaOf(e1)});
+        bridgeLinks.emplace_back(static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1);
+    }
+    for (size_t a = 0; a < areas.size(); ++a)
+        for (size_t b = 0; b < areas.size(); ++b) {
+            if (a == b || static_cast<int>(b) == goalArea) continue;
+            // Take-off point on a facing b's centre, and landing on b facing a's.
+            glm::vec2 cb = (areas[b].min + areas[b].max) * 0.5f;
+            v.push_back({areas[a].Clamp(cb, 0.4f), static_cast<int>(a)});
+        }
+    edges.assign(v.size(), {});
+    for (auto [a, b] : bridgeLinks) link(a, b, glm::length(v[a].p - v[b].p), 0.0f);
+    for (size_t a = 0; a < v.size(); ++a)
+        for (size_t b = a + 1; b < v.size(); ++b) {
+            const float d = glm::length(v[a].p - v[b].p);
+            if (v[a].area >= 0 && v[a].area == v[b].area) {
+                link(static_cast<int>(a), static_cast<int>(b), d, 0.0f);  // a walk on one island
+            } else if (v[a].area != v[b].area && d > 0.01f) {
+                // Straight across the water: tiles, and a little extra time for the risk.
+                link(static_cast<int>(a), static_cast<int>(b), d * 1.15f, d * tilesPerUnit);
+            }
+        }
+
+    // Cheapest way to the goal with the tiles in hand; each label keeps its tiles left.
+    const float tiles = static_cast<float>(player->CurrentHexagons());
+    const size_t n = v.size();
+    std::vector<float> best(n, std::numeric_limits<float>::infinity()), left(n, 0.0f);
+    std::vector<int> prev(n, -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    best[0] = 0.0f;
+    left[0] = tiles;
+    open.push({0.0f, 0});
+    while (!open.empty()) {
+        auto [cost, at] = open.top();
+        open.pop();
+        if (cost > best[static_cast<size_t>(at)]) continue;
+        if (at == 1) break;
+        for (const Edge& e : edges[static_cast<size_t>(at)]) {
+            const float remaining = left[static_cast<size_t>(at)] - e.tiles;
+            if (e.tiles > 0.0f && remaining < tileMargin) continue;
+            const float c = cost + e.cost;
+            if (c < best[static_cast<size_t>(e.to)]) {
+                best[static_cast<size_t>(e.to)] = c;
+                left[static_cast<size_t>(e.to)] = remaining;
+                prev[static_cast<size_t>(e.to)] = at;
+                open.push({c, e.to});
+            }
+        }
+    }
+    std::vector<glm::vec3> path;
+    if (prev[1] >= 0) {
+        for (int at = 1; at > 0; at = prev[static_cast<size_t>(at)])
+            path.push_back(
+                glm::vec3(v[static_cast<size_t>(at)].p.x, 0, v[static_cast<size_t>(at)].p.y));
+        std::reverse(path.begin(), path.end());
+    } else {
+        // Nothing reachable (a crumbled bridge cut us off): head for the goal and lay tiles.
+        path.push_back(glm::vec3(v[1].p.x, 0, v[1].p.y));
+    }
+
+    // Short of tiles with a pile on this island: fetch it first.
+    if (player->CurrentHexagons() < lowTiles) {
+        Spawner* nearest = nullptr;
+        float nd = std::numeric_limits<float>::infinity();
+        for (Spawner* s : world().FindObjectsOfType<Spawner>()) {
+            const glm::vec2 sp = XZ(s->transform().position());
+            if (s->HexaCount() <= 0 || areaOf(sp) != v[0].area || v[0].area < 0) continue;
+            const float d = glm::length(sp - from);
+            if (d < nd) nd = d, nearest = s;
+        }
+        if (nearest) path.insert(path.begin(), nearest->transform().position());
+    }
+    route_ = std::move(path);
+}
+
+void AutoplayBot::Steer(GameManager& gm) {
+    PlayerController* player = PlayerController::Instance.Get();
+    if (!player) return;
+    (void)gm;
+    const double now = world().time().time;
+    const glm::vec3 pos = player->transform().position();
+    Platform* on = player->_lastPlatform.Get();
+    const bool moved = glm::length(XZ(pos) - XZ(lastPos_)) > 3.0f;  // respawned after a fall
+    if (route_.empty() || on != plannedFrom_.Get() || moved || now - lastPlan_ > 1.5) {
+        Plan(pos);
+        plannedFrom_ = on;
+        lastPlan_ = now;
+    }
+    lastPos_ = pos;
+    while (!route_.empty() && glm::length(XZ(route_.front()) - XZ(pos)) < 0.7f)
+        route_.erase(route_.begin());
+    if (route_.empty()) {
+        Plan(pos);
+        lastPlan_ = now;
+        if (route_.empty()) return;
+    }
+    glm::vec2 d = XZ(route_.front()) - XZ(pos);
+    const float len = glm::length(d);
+    if (len > 1e-4f) d /= len;
+
+    InputManager& input = *InputManager::Instance();
+    const float w = static_cast<float>(engine::Input::screenWidth());
+    const float h = static_cast<float>(engine::Input::screenHeight());
+    const glm::vec2 centre(w * 0.5f, h * 0.3f);
+    float radius = input._joystickRadius > 0.0f ? input._joystickRadius : 0.15f * w;
+    if (!pressing_) {
+        engine::Input::Script().Press(centre);
+        pressing_ = true;
+        return;
+    }
+    // Full deflection, or less on the last stretch so as not to overshoot a small target.
+    const float deflection = std::clamp(len / 1.5f, 0.35f, 1.0f);
+    engine::Input::Script().Move(centre + d * radius * deflection);
+}
+
+}  // namespace game

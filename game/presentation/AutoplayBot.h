@@ -1,0 +1,68 @@
+#pragma once
+// A player that plays the race through the real input path: it taps to start, steers with
+// joystick drags and presses the result popup's continue button. It plans over the course's
+// islands and bridges, fetches tiles from spawners when it runs short, and cuts across open water
+// when it carries enough tiles to make the shortcut pay. It also reports every result.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "game/core/GameManager.h"
+
+class Platform;
+class Spawner;
+
+namespace game {
+
+struct RaceResult {
+    int level = 0;  // 1-based level number (stored progress + 1)
+    int templ = 0;  // index of the level template played
+    bool won = false;
+    int place = 0;      // 1-3 when won
+    float seconds = 0;  // from the end of the countdown to the result
+    std::string Line() const;
+};
+
+class AutoplayBot : public engine::Component {
+public:
+    // Tiles assumed per world unit of open water (the runner lays one per grid cell it crosses).
+    float tilesPerUnit = 1.3f;
+    // Tiles kept in hand beyond a shortcut's estimate.
+    float tileMargin = 3.0f;
+    // Below this many tiles the bot fetches a pile from a spawner on its island, when there is one.
+    int lowTiles = 8;
+    // Seconds between the popup's continue button becoming pressable and the bot's tap.
+    float popupPause = 0.6f;
+
+    std::function<void(const RaceResult&)> onResult;
+
+    void Update() override;
+
+    // For tests and the map: the points the bot is steering through this frame (world x-z).
+    const std::vector<glm::vec3>& Route() const { return route_; }
+
+private:
+    void Steer(GameManager& gm);
+    void Plan(const glm::vec3& from);
+    void PressContinue();
+    void ReleasePointer();
+    void Report(GameManager& gm);
+
+    GameManager::Status lastStatus_ = GameManager::Status::Undefined;
+    bool tapped_ = false;
+    bool pressing_ = false;
+    bool reported_ = false;
+    double raceStart_ = 0.0;
+    double endSince_ = -1.0;
+    double lastPlan_ = -1.0;
+    engine::Ref<Platform> plannedFrom_;
+    std::vector<glm::vec3> route_;
+    glm::vec3 lastPos_{0.0f};
+    double stuckSince_ = -1.0;
+};
+
+}  // namespace game

@@ -1,0 +1,108 @@
+// The animated fade overlay and the real-time screen fader.
+#include <gtest/gtest.h>
+
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/feedback/FadeScreenManager.h"
+#include "game/feedback/ScreenFadeController.h"
+
+namespace {
+
+using Korvel::FadeScreen::FadeScreenManager;
+using Korvel::FadeScreen::ScreenFadeController;
+
+TEST(FadeScreenManagerTest, EveryEnabledOverlayGetsTheTrigger) {
+    engine::World world;
+    FadeScreenManager::OnFade.Raise();  // nobody listens: nothing happens
+    std::vector<engine::Animator*> animators;
+    for (const char* name : {"a", "b"}) {
+        engine::SceneObject& o = world.CreateObject(name);
+        auto& an = o.AddComponent<engine::Animator>();
+        o.AddComponent<FadeScreenManager>().screenAN = &an;
+        animators.push_back(&an);
+    }
+    FadeScreenManager::OnFade.Raise();
+    for (auto* a : animators) {
+        ASSERT_EQ(a->triggerHistory().size(), 1u);
+        EXPECT_EQ(a->triggerHistory()[0], "fade");
+    }
+    animators[1]->gameObject().SetActive(false);
+    FadeScreenManager::OnFade.Raise();
+    EXPECT_EQ(animators[0]->triggerHistory().size(), 2u);
+    EXPECT_EQ(animators[1]->triggerHistory().size(), 1u);
+}
+
+class ScreenFadeControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SceneObject& o = world.CreateObject("Fader");
+        o.SetActive(false);
+        canvas = &o.AddComponent<engine::Canvas>();
+        image = &world.CreateObject("Image", &o.transform()).AddComponent<engine::Image>();
+        image->color = engine::Color(0, 0, 0, 0);
+        cam = &world.CreateObject("Camera", &o.transform()).AddComponent<engine::Camera>();
+        cam->gameObject().SetActive(false);
+        canvas->SetEnabled(false);
+        fader = &o.AddComponent<ScreenFadeController>();
+        fader->fadeImg = image;
+        fader->canvas = canvas;
+        fader->cam = cam;
+        o.SetActive(true);
+        world.time().timeScale = 0.0f;  // fades run on real time
+    }
+    void StepReal(float s) { world.StepFrames(static_cast<int>(s * 60 + 0.5f), 1.0f / 60); }
+
+    engine::World world;
+    engine::Canvas* canvas = nullptr;
+    engine::Image* image = nullptr;
+    engine::Camera* cam = nullptr;
+    ScreenFadeController* fader = nullptr;
+};
+
+TEST_F(ScreenFadeControllerTest, FadeInFromBlackEndsTransparentThenCallsAndSwitchesOff) {
+    ASSERT_EQ(ScreenFadeController::Instance(), fader);
+    EXPECT_EQ(fader->gameObject().scene(), 0) << "survives scene loads";
+    int calls = 0;
+    fader->FadeIn(true, [&] {
+        ++calls;
+        EXPECT_TRUE(canvas->enabled()) << "the callback comes before the switch-off";
+    });
+    EXPECT_EQ(image->color, engine::Color(0, 0, 0, 1));
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_TRUE(cam->gameObject().activeSelf());
+    StepReal(0.25f);
+    EXPECT_GT(image->color.a, 0.0f);
+    EXPECT_EQ(calls, 0);
+    StepReal(0.1f);
+    EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(canvas->enabled());
+    EXPECT_FALSE(cam->gameObject().activeSelf());
+}
+
+TEST_F(ScreenFadeControllerTest, FadeOutEndsOpaqueWithTheCoverStillOn) {
+    fader->FadeOut();
+    StepReal(0.5f);
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_TRUE(cam->gameObject().activeSelf());
+    fader->FadeIn(false, {});  // from the covered state
+    StepReal(0.4f);
+    EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+    EXPECT_FALSE(canvas->enabled());
+}
+
+TEST_F(ScreenFadeControllerTest, ASecondControllerLosesItsComponent) {
+    engine::SceneObject& other = world.CreateObject("Other");
+    auto* second = &other.AddComponent<ScreenFadeController>();
+    (void)second;
+    world.Step(1.0f / 60);
+    EXPECT_EQ(other.GetComponent<ScreenFadeController>(), nullptr);
+    EXPECT_FALSE(other.destroyPending()) << "the object itself stays";
+    EXPECT_EQ(ScreenFadeController::Instance(), fader);
+}
+
+}  // namespace
