@@ -87,7 +87,7 @@ void CharacterController::RemoveTopHexagon() {
         _hexStack.pop_back();
         // A tile destroyed with its level or the world reads empty; it has nowhere to go back to.
         if (engine::SceneObject* tile = top.Get(); tile && !tile->destroyPending()) {
-            PoolManager::Instance()->destroy(*tile);
+            if (PoolManager* pool = PoolManager::Existing()) pool->destroy(*tile);
             return;
         }
     }
@@ -205,7 +205,8 @@ engine::Routine CharacterController::FallenRoutine() {
         _animator->SetFloat("IdleFloat", 0.0f);
     }
     _splashed = false;
-    if (engine::SceneObject* s = splash.Get()) PoolManager::Instance()->destroy(*s);
+    if (engine::SceneObject* s = splash.Get())
+        if (PoolManager* pool = PoolManager::Existing()) pool->destroy(*s);
     splash = nullptr;
 }
 

@@ -44,7 +44,7 @@ void Hexagon::Reset() {
 
 void Hexagon::ResetAndDestroy() {
     Reset();
-    PoolManager::Instance()->destroy(gameObject());
+    if (PoolManager* pool = PoolManager::Existing()) pool->destroy(gameObject());
 }
 
 void Hexagon::OnTriggerEnter(engine::Collider& other) {

@@ -147,6 +147,7 @@ void HexagonBridge::DOReset() {
     seq.SetTarget(gameObject());
     seq.OnComplete([this, laid] {
         SetCollidersEnabled(true);
-        if (engine::SceneObject* tile = laid.Get()) PoolManager::Instance()->destroy(*tile);
+        if (engine::SceneObject* tile = laid.Get())
+            if (PoolManager* pool = PoolManager::Existing()) pool->destroy(*tile);
     });
 }

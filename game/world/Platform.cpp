@@ -12,6 +12,14 @@ engine::Material* Platform::_material() const {
 }
 
 void Platform::OnEnable() {
+    CollectBridgePoints();
+}
+
+void Platform::Start() {
+    CollectBridgePoints();
+}
+
+void Platform::CollectBridgePoints() {
     bridgePoints.clear();
     if (!_collider) return;
     const engine::Bounds bounds = _collider->bounds();

@@ -22,6 +22,12 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Lists the bridge ends again once the whole level is live: an island instantiated before
+    // the bridges of its level is enabled while their handles are still switched off.
+    void Start() override;
+
+private:
+    void CollectBridgePoints();
 };
 
 class StartPlatform : public Platform {

@@ -30,6 +30,12 @@ engine::SceneObject* PoolManager::MakeCopy(int index, const std::string& tag) {
     return &copy;
 }
 
+PoolManager* PoolManager::Existing() {
+    if (PoolManager* p = m_Instance.Get(); p && !p->gameObject().destroyPending()) return p;
+    engine::World* w = engine::World::Current();
+    return w ? w->FindObjectOfType<PoolManager>(true) : nullptr;
+}
+
 int PoolManager::IndexByTag(const std::string& tag) const {
     for (size_t i = 0; i < objects.size(); ++i)
         if (objects[i].tag == tag) return static_cast<int>(i);

@@ -14,6 +14,10 @@ class PoolManager : public Singleton<PoolManager> {
 public:
     std::vector<PoolObject> objects;  // the pools; the position is the pool index
 
+    // The scene's pool manager, or nullptr; never makes one. Giving objects back goes through it,
+    // so that a runner torn down after the pool does not make a new, empty pool.
+    static PoolManager* Existing();
+
     void Awake() override;
 
     // An active object of the pool with that tag, or nullptr when that pool is dry and fixed-size.

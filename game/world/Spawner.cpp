@@ -67,8 +67,9 @@ void Spawner::Spawn() {
 }
 
 void Spawner::Clean() {
-    if (hexaContainer) {
-        PoolManager& pool = *PoolManager::Instance();
+    PoolManager* existing = PoolManager::Existing();
+    if (hexaContainer && existing) {
+        PoolManager& pool = *existing;
         engine::Transform& container = hexaContainer->transform();
         while (container.childCount() > 0) {
             engine::SceneObject& child = container.GetChild(0)->gameObject();

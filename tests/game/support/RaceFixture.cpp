@@ -212,6 +212,16 @@ FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const
 }
 
 RaceWorld::RaceWorld(int poolSize) {
+    templates = MakeTemplates(world);
+    Build(poolSize);
+}
+
+RaceWorld::RaceWorld(int poolSize, const std::function<Templates(engine::World&)>& make) {
+    templates = make(world);
+    Build(poolSize);
+}
+
+void RaceWorld::Build(int poolSize) {
     ConfigureCourseLayers();
     settings = std::make_shared<Settings>();
     // Only the game manager's shared state: kept inactive so that its level cycle (which would
@@ -221,7 +231,6 @@ RaceWorld::RaceWorld(int poolSize) {
     gm = &managers.AddComponent<GameManager>();
     gm->settings = settings;
 
-    templates = MakeTemplates(world);
     engine::SceneObject& poolObject = world.CreateObject("PoolManager");
     poolObject.SetActive(false);
     pool = &poolObject.AddComponent<PoolManager>();

@@ -1,6 +1,7 @@
 #pragma once
 // A headless world with what the course and the runners need: a game manager holding a Settings
 // asset, a pool with the five pools the race uses (built from templates made in code), and a grid.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ TestLevel BuildTestLevel(RaceWorld& race);
 class RaceWorld {
 public:
     explicit RaceWorld(int poolSize = 40);
+    // With the pools' templates made by `make` in this world (the bundled content's, say)
+    // instead of the code-made ones.
+    RaceWorld(int poolSize, const std::function<Templates(engine::World&)>& make);
     ~RaceWorld();
 
     engine::World world;
@@ -89,6 +93,9 @@ public:
     int PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ);
     // Steps frames of `dt` until `seconds` of game time have passed.
     void Run(float seconds, float dt = 1.0f / 60.0f) { world.StepSeconds(seconds, dt); }
+
+private:
+    void Build(int poolSize);
 };
 
 }  // namespace racetest

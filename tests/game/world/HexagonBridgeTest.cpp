@@ -100,6 +100,22 @@ TEST_F(HexagonBridgeTest, CrumblesAndRebuildsOnTime) {
     EXPECT_EQ(tile->status, HexagonBridge::Status::WaitingForStartingDisappear);
 }
 
+TEST_F(HexagonBridgeTest, TileLaidInTheGapGoesWhenTheBridgeTileHasRisen) {
+    tile->OnTriggerEnter(*runner);
+    race.Run(2.0f, dt);
+    ASSERT_EQ(tile->status, HexagonBridge::Status::WaitingForRespawn);
+    // A runner lays a tile where the bridge tile was; another laid tile stands elsewhere.
+    engine::SceneObject* gap = race.grid->SpawnHexagon(start, false);
+    engine::SceneObject* elsewhere = race.grid->SpawnHexagon(start + glm::vec3(5, 0, 5), false);
+    ASSERT_NE(gap, nullptr);
+    race.Run(3.0f, dt);              // rebuild starts at about 4.5 s
+    EXPECT_TRUE(gap->activeSelf());  // still there while the tile rises
+    race.Run(0.7f, dt);
+    EXPECT_TRUE(Solid());
+    EXPECT_FALSE(gap->activeSelf());
+    EXPECT_TRUE(elsewhere->activeSelf());
+}
+
 TEST_F(HexagonBridgeTest, GivenBackMidCycleComesOutWhole) {
     tile->OnTriggerEnter(*runner);
     race.Run(1.8f, dt);

@@ -10,6 +10,7 @@
 #include "game/characters/EnemyController.h"
 #include "game/world/GridManager.h"
 #include "game/world/HexagonObject.h"
+#include "game/world/HexagonRendererActivator.h"
 #include "game/world/PoolManager.h"
 #include "tests/game/support/RaceFixture.h"
 
@@ -155,6 +156,19 @@ TEST_F(HexagonTest, NextEnableStartsAfresh) {
     EXPECT_EQ(h._lastID, 0);
     EXPECT_EQ(h._initialPosition, glm::vec3(7, 0, 7));
     EXPECT_EQ(h.transform().rotation(), glm::quat(1, 0, 0, 0));
+}
+
+TEST_F(HexagonTest, RendererComesOnWhenTheActivatorsEffectEnds) {
+    Hexagon& h = Lay({0, 0, 0});
+    h._renderer->SetEnabled(false);  // a tile authored to appear after its effect
+    auto& activator = h.placementParticle->gameObject().AddComponent<HexagonRendererActivator>();
+    activator.hexagon = &h;
+    race.world.Step(0.02f);  // Start: the effect now notifies instead of switching off
+    EXPECT_EQ(h.placementParticle->stopAction, engine::ParticleSystemStopAction::Callback);
+    h.placementParticle->Play();
+    race.Run(1.0f);
+    EXPECT_FALSE(h.placementParticle->isPlaying());
+    EXPECT_TRUE(h._renderer->enabled());
 }
 
 TEST_F(HexagonTest, CarriedTileIsPureRedWhenTaken) {

@@ -43,6 +43,21 @@ TEST(PlatformTest, ListsTheBridgeEndsInsideItsBounds) {
     EXPECT_EQ(platform.bridgePoints.size(), 3u);
 }
 
+TEST(PlatformTest, EndsSwitchedOnAfterTheIslandAreListedBeforeTheFirstFrame) {
+    // As when a level is instantiated: its islands are enabled before its bridges.
+    engine::World world;
+    engine::SceneObject& island = world.CreateObject("island");
+    island.SetActive(false);
+    island.AddComponent<engine::BoxCollider>().size = glm::vec3(4, 1, 4);
+    auto& platform = island.AddComponent<Platform>();
+    island.SetActive(true);
+    engine::SceneObject& late = Point(world, {1, 0, 1});
+    EXPECT_TRUE(platform.bridgePoints.empty());
+    world.Step(0.016f);
+    ASSERT_EQ(platform.bridgePoints.size(), 1u);
+    EXPECT_EQ(platform.bridgePoints[0].Get(), &late);
+}
+
 TEST(PlatformTest, IslandWithoutEndsHasNone) {
     engine::World world;
     Point(world, {50, 0, 50});
