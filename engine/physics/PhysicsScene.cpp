@@ -32,8 +32,10 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 
 // Bullet rounds convex shapes by a margin. Boxes keep their size with the margin inside; for the
-// prism we shrink the hull by the margin ourselves so that the rounded shape keeps the tile's
-// size. Thin shapes get a thinner margin.
+// prism we shrink the hull by the margin ourselves. The corners keep their exact radius, so three
+// tiles that meet at a corner leave no hole there (a ground probe straight down through that
+// point must find a tile); the flat sides then stand out by 0.134 margin, under a millimetre, which
+// only makes neighbouring tiles overlap. Thin shapes get a thinner margin.
 float MarginFor(float smallestHalfExtent) {
     return std::clamp(smallestHalfExtent * 0.25f, 1e-4f, 0.04f);
 }
@@ -60,8 +62,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
             const float r = std::max(s.dims.x, kMin);
             const float halfH = std::max(s.dims.y * 0.5f, kMin);
             const float apothem = r * 0.8660254f;
-            const float m = MarginFor(std::min(apothem, halfH));
-            const float rIn = std::max(r - m / 0.8660254f, kMin);
+            // A thin margin: the rounding also lowers the rim of the top face, where a probe
+            // through a corner lands.
+            const float m = std::min(MarginFor(std::min(apothem, halfH)), 0.005f);
+            const float rIn = std::max(r - m, kMin);
             const float hIn = std::max(halfH - m, 0.0f);
             auto hull = std::make_unique<btConvexHullShape>();
             for (int k = 0; k < 6; ++k) {

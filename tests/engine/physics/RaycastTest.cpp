@@ -137,6 +137,24 @@ TEST(RaycastTest, RaysMeetEachShapeAtItsSurface) {
     }
 }
 
+// Three tiles laid edge to edge share one corner; a runner's probe straight down through that
+// corner must still find ground, or runners drop through intact causeways and bridges.
+TEST(RaycastTest, ProbeThroughTheCornerWhereThreeTilesMeetFindsATile) {
+    World w;
+    const float r = 0.5f;
+    const float apothem = r * std::sqrt(3.0f) / 2.0f;
+    const glm::vec3 corner(4.0f, 0.0f, -2.0f);
+    // Tiles with corners on local +-x: these three centres each have a corner at `corner`.
+    Hex(w, "a", Layers::kHexagon, corner + glm::vec3(-r, 0, 0), r, 0.2f);
+    Hex(w, "b", Layers::kHexagon, corner + glm::vec3(0.5f * r, 0, apothem), r, 0.2f);
+    Hex(w, "c", Layers::kHexagon, corner + glm::vec3(0.5f * r, 0, -apothem), r, 0.2f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(corner + glm::vec3(0, 1, 0), {0, -1, 0}, hit, 2.0f))
+        << "fell through the corner";
+    EXPECT_NEAR(hit.distance, 0.9f, 5e-3f);  // the top face's rim is rounded by the thin margin
+    EXPECT_FALSE(Physics::RaycastAll(corner + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f).empty());
+}
+
 TEST(RaycastTest, SwitchedOffInactiveAndMovedCollidersAreSeenAsTheyAreNow) {
     World w;
     SceneObject& tile = Box(w, "tile", Layers::kHexagon, {0, 0, 0}, {1, 0.2f, 1});
