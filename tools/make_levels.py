@@ -20,7 +20,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content",
 # Spawner: (island, dx, dz, amount, whole seconds, cumulative).
 COURSES = [
     dict(name="First Steps", islands=[(0, 0, 14, 12), (0, 22, 12, 10), (0, 42, 16, 12)],
-         bridges=[(0, 1, 0, 0), (1, 2, 0, 0)], spawners=[(1, 3, 0, 6, 3, False)]),
+         # Two bridges over each gap, so that one crumbling under the runners ahead never blocks.
+         bridges=[(0, 1, -3, -3), (0, 1, 3, 3), (1, 2, -3, -3), (1, 2, 3, 3)],
+         spawners=[(1, 0, 0, 6, 3, False)]),
     dict(name="Side Step", islands=[(0, 0, 14, 12), (-8, 22, 10, 10), (6, 40, 10, 10),
                                     (0, 60, 16, 12)],
          bridges=[(0, 1, -3, 0), (1, 2, 2, -2), (2, 3, 0, 3)],

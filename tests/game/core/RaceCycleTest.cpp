@@ -1,5 +1,6 @@
-// Whole level cycles in the shipped main scene: the bot races and presses the result popups'
-// real buttons; a loss is made by sending the opponents over the finish first.
+// Whole level cycles in the shipped main scene: the bot taps to start, races and presses the
+// result popups' real buttons. Who finishes first is decided here, by putting the winners into
+// the finish volume, so that the cycle does not hang on how well the bot races.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "game/GameTypes.h"
 #include "game/characters/EnemyController.h"
+#include "game/characters/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/AutoplayBot.h"
@@ -64,6 +66,21 @@ protected:
         return true;
     }
     GameManager& gm() { return *GameManager::Instance(); }
+    // The centre of the current level's finish volume.
+    glm::vec3 FinishPoint() {
+        FinalPlatform* finish = gm().finalPlatform.Get();
+        if (!finish) return glm::vec3(0.0f);
+        for (auto* c : finish->GetComponentsInChildren<engine::Collider>())
+            if (c->CompareTag("Finish")) return c->bounds().center;
+        return finish->transform().position();
+    }
+    // Lets the race run for a moment, then sends the player over the finish line.
+    void PlayerWins() {
+        ASSERT_TRUE(RunUntil([&] { return gm().status == Status::Playing; }, 20.0f));
+        RunUntil([] { return false; }, 2.0f);
+        if (gm().status == Status::Playing)
+            PlayerController::Instance->transform().SetPosition(FinishPoint());
+    }
     int Pref(const char* key) { return engine::Platform::Prefs().GetInt(key, -1); }
     std::vector<std::string> Progressions() const {
         std::vector<std::string> out;
@@ -82,8 +99,9 @@ protected:
 TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {
     const int coins0 = engine::Platform::Prefs().GetInt("coins", 0);
 
-    // 1. Level 1, raced by the bot to a win; it presses the level-complete popup's button.
-    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }, 90.0f));
+    // 1. Level 1, won; the bot presses the level-complete popup's button.
+    PlayerWins();
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }, 20.0f));
     EXPECT_TRUE(results[0].won);
     EXPECT_EQ(results[0].level, 1);
     EXPECT_EQ(Pref("level_progress"), 1);  // stored before the popup shows
@@ -95,14 +113,8 @@ TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {
 
     // 2. Level 2: the three opponents reach the finish first.
     ASSERT_TRUE(RunUntil([&] { return gm().status == Status::Playing; }, 10.0f));
-    FinalPlatform* finish = gm().finalPlatform.Get();
-    ASSERT_NE(finish, nullptr);
-    engine::Collider* volume = nullptr;
-    for (auto* c : finish->GetComponentsInChildren<engine::Collider>())
-        if (c->CompareTag("Finish")) volume = c;
-    ASSERT_NE(volume, nullptr);
     for (EnemyController* e : world->FindObjectsOfType<EnemyController>())
-        e->transform().SetPosition(volume->bounds().center);
+        e->transform().SetPosition(FinishPoint());
     ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }, 10.0f));
     EXPECT_FALSE(results[1].won);
     EXPECT_EQ(results[1].level, 2);
@@ -112,7 +124,8 @@ TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {
     EXPECT_EQ(Pref("KUILevel"), 2);
 
     // 3. Level 2 again, won this time.
-    ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }, 120.0f));
+    PlayerWins();
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }, 20.0f));
     EXPECT_TRUE(results[2].won);
     ASSERT_TRUE(RunUntil([&] { return gm().status == Status::WaitingForTap; }, 30.0f));
     EXPECT_EQ(Pref("level_progress"), 2);
