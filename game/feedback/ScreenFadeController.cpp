@@ -36,13 +36,19 @@ void ScreenFadeController::ShowCover(bool on) {
     if (auto* c = cam.Get()) c->gameObject().SetActive(on);
 }
 
+bool ScreenFadeController::CanFade(const std::function<void()>& callback) {
+    if (fadeImg) return true;
+    // Nothing to fade with: the game still goes on as if the fade had finished at once.
+    engine::Log::Error("ScreenFadeController: fadeImg is not set; the fade is skipped");
+    ShowCover(false);
+    if (callback) callback();
+    return false;
+}
+
 void ScreenFadeController::FadeIn(bool startBlack, std::function<void()> callback) {
+    if (!CanFade(callback)) return;
     ShowCover(true);
     engine::Image* img = fadeImg.Get();
-    if (!img) {
-        engine::Log::Error("ScreenFadeController: fadeImg is not set");
-        return;
-    }
     if (startBlack) img->color = engine::Color(0, 0, 0, 1);
     engine::Ref<ScreenFadeController> self(this);
     TweenAlpha(*img, 0.0f, fadeInDuration).OnComplete([self, callback] {
@@ -52,12 +58,9 @@ void ScreenFadeController::FadeIn(bool startBlack, std::function<void()> callbac
 }
 
 void ScreenFadeController::FadeOut(std::function<void()> callback) {
+    if (!CanFade(callback)) return;
     ShowCover(true);
     engine::Image* img = fadeImg.Get();
-    if (!img) {
-        engine::Log::Error("ScreenFadeController: fadeImg is not set");
-        return;
-    }
     TweenAlpha(*img, 1.0f, fadeOutDuration).OnComplete([callback] {
         if (callback) callback();
     });
