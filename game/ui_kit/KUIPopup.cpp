@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "engine/ui/UiTweens.h"
 #include "game/feedback/FadeScreenManager.h"
 #include "game/ui_kit/KUIHelpers.h"
 
@@ -49,7 +50,7 @@ void KUIPopup::Fade(bool fadeIN) {
     if (!panel) return;
     world().tweens().Kill(*panel);
     panel->color = engine::Color(0, 0, 0, fadeIN ? 0.0f : opacity);
-    TweenColor(*panel, engine::Color(0, 0, 0, fadeIN ? opacity : 0.0f), 1.0f)
+    engine::DOColor(*panel, engine::Color(0, 0, 0, fadeIN ? opacity : 0.0f), 1.0f)
         .SetEase(engine::Ease::Linear);
 }
 
