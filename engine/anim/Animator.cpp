@@ -63,6 +63,8 @@ Animator::Param* Animator::FindParam(const std::string& name, AnimatorParameterT
 }
 const Animator::Param* Animator::FindParam(const std::string& name,
                                            AnimatorParameterType type) const {
+    // Values left from a controller that has since been swapped out are not this one's.
+    if (!StartedForController()) return nullptr;
     auto it = params_.find(name);
     return it != params_.end() && it->second.type == type ? &it->second : nullptr;
 }
@@ -140,15 +142,24 @@ bool Animator::Play(const std::string& state) {
     return true;
 }
 
+bool Animator::StartedForController() const {
+    return controller && controller.get() == initializedFor_;
+}
+
+bool Animator::InValidState() const {
+    return StartedForController() && state_ >= 0 &&
+           state_ < static_cast<int>(controller->states.size());
+}
+
 std::string Animator::currentStateName() const {
-    if (!controller || controller.get() != initializedFor_ || state_ < 0 ||
-        state_ >= static_cast<int>(controller->states.size()))
-        return "";
+    if (!InValidState()) return "";
     return controller->states[state_].name;
 }
 
 const AnimationClip* Animator::TimingClip() const {
-    if (!controller || state_ < 0) return nullptr;
+    // A controller swapped in since the last step has not been entered yet: the state index
+    // belongs to the old one.
+    if (!InValidState()) return nullptr;
     const AnimatorState& s = controller->states[state_];
     const auto motions = Motions(s, GetFloat(s.blendParameter));
     const AnimationClip* best = nullptr;
@@ -167,6 +178,7 @@ float Animator::StateLength() const {
 }
 
 float Animator::normalizedTime() const {
+    if (!InValidState()) return 0.0f;
     const float len = StateLength();
     return len > 0.0f ? stateTime_ / len : (stateTime_ > 0.0f ? 1.0f : 0.0f);
 }

@@ -67,6 +67,10 @@ private:
     };
     void Restart();
     void EnsureController();
+    // The parameters and state were set up for the controller now assigned.
+    bool StartedForController() const;
+    // ... and the state index names one of its states.
+    bool InValidState() const;
     Param* FindParam(const std::string& name, AnimatorParameterType type);
     const Param* FindParam(const std::string& name, AnimatorParameterType type) const;
     bool TryTransitions();

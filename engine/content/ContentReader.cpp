@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -298,6 +299,21 @@ bool ReadString(ContentReader& r, const Json& j, std::string& out) {
     return true;
 }
 
+namespace {
+// A number that a float holds; larger magnitudes are content faults, not infinities that would
+// later spread through positions and physics.
+bool ReadFloat(ContentReader& r, const Json& j, float& out) {
+    double d = 0;
+    if (!ReadNumber(r, j, d)) return false;
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        r.Error(j.dump() + " is beyond the range of a float");
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+}  // namespace
+
 bool ReadFloats(ContentReader& r, const Json& j, float* out, int n) {
     const std::string what = "an array of " + std::to_string(n) + " numbers";
     if (!Expect(r, j, j.is_array(), what)) return false;
@@ -307,12 +323,12 @@ bool ReadFloats(ContentReader& r, const Json& j, float* out, int n) {
     }
     for (int i = 0; i < n; ++i) {
         const Json& e = j[static_cast<size_t>(i)];
+        PathScope s(r, static_cast<size_t>(i));
         if (!e.is_number()) {
-            PathScope s(r, static_cast<size_t>(i));
             r.Error("expected a number, got " + KindOf(e));
             return false;
         }
-        out[i] = e.get<float>();
+        if (!ReadFloat(r, e, out[i])) return false;
     }
     return true;
 }
@@ -493,9 +509,9 @@ bool ReadGradient(ContentReader& r, const Json& j, Gradient& out) {
                 ok = false;
             } else {
                 PathScope as(r, std::string("alpha"));
-                double v = 1;
-                ok = ReadNumber(r, *a, v) && ok;
-                k.alpha = static_cast<float>(v);
+                float v = 1;
+                ok = ReadFloat(r, *a, v) && ok;
+                k.alpha = v;
             }
             ok = ReadKeyTime(r, key, k.time) && ok;
             g.alphaKeys.push_back(k);
@@ -637,8 +653,8 @@ bool ReadInspectorEvent(ContentReader& r, const Json& j, InspectorEvent& out) {
                 if (ReadInteger(*reader, argument, v, INT32_MIN, INT32_MAX))
                     a = Argument::Int(static_cast<int>(v));
             } else if (kind == Argument::Kind::Float) {
-                double v = 0;
-                if (ReadNumber(*reader, argument, v)) a = Argument::Float(static_cast<float>(v));
+                float v = 0;
+                if (ReadFloat(*reader, argument, v)) a = Argument::Float(v);
             } else if (kind == Argument::Kind::Bool) {
                 bool v = false;
                 if (ReadBool(*reader, argument, v)) a = Argument::Bool(v);

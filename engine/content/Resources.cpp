@@ -248,9 +248,15 @@ bool Resources::IsBeingBuilt(const std::string& path) {
     return !file.empty() && S().building.count(file.generic_string()) > 0;
 }
 
+namespace {
+// ".wav", "wav" and ".WAV" name the same loader.
+std::string LoaderKey(const std::string& extension) {
+    return Lower(extension.empty() || extension[0] == '.' ? extension : "." + extension);
+}
+}  // namespace
+
 void Resources::RegisterLoader(const std::string& extension, Loader loader) {
-    const std::string ext =
-        Lower(extension.empty() || extension[0] == '.' ? extension : "." + extension);
+    const std::string ext = LoaderKey(extension);
     for (auto& [e, l] : S().loaders)
         if (e == ext) {
             l = std::move(loader);
@@ -266,7 +272,7 @@ std::vector<std::string> Resources::LoaderExtensions() {
 }
 
 bool Resources::HasLoader(const std::string& extension) {
-    const std::string ext = Lower(extension);
+    const std::string ext = LoaderKey(extension);
     for (const auto& [e, l] : S().loaders)
         if (e == ext) return true;
     return false;

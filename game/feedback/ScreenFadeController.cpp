@@ -6,21 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 
 namespace Korvel::FadeScreen {
 
 engine::Ref<ScreenFadeController> ScreenFadeController::instance;
-
-namespace {
-engine::Tween TweenAlpha(engine::Image& image, float end, float duration) {
-    engine::Image* img = &image;
-    return image.world()
-        .tweens()
-        .To([img] { return img->color.a; }, [img](float a) { img->color.a = a; }, end, duration)
-        .SetTarget(image)
-        .SetUpdate(true);
-}
-}  // namespace
 
 void ScreenFadeController::Awake() {
     if (instance) {
@@ -36,29 +26,32 @@ void ScreenFadeController::ShowCover(bool on) {
     if (auto* c = cam.Get()) c->gameObject().SetActive(on);
 }
 
+bool ScreenFadeController::CanFade(const std::function<void()>& callback) {
+    if (fadeImg) return true;
+    // Nothing to fade with: the game still goes on as if the fade had finished at once.
+    engine::Log::Error("ScreenFadeController: fadeImg is not set; the fade is skipped");
+    ShowCover(false);
+    if (callback) callback();
+    return false;
+}
+
 void ScreenFadeController::FadeIn(bool startBlack, std::function<void()> callback) {
+    if (!CanFade(callback)) return;
     ShowCover(true);
     engine::Image* img = fadeImg.Get();
-    if (!img) {
-        engine::Log::Error("ScreenFadeController: fadeImg is not set");
-        return;
-    }
     if (startBlack) img->color = engine::Color(0, 0, 0, 1);
     engine::Ref<ScreenFadeController> self(this);
-    TweenAlpha(*img, 0.0f, fadeInDuration).OnComplete([self, callback] {
+    engine::DOFade(*img, 0.0f, fadeInDuration).SetUpdate(true).OnComplete([self, callback] {
         if (callback) callback();
         if (auto* s = self.Get()) s->ShowCover(false);
     });
 }
 
 void ScreenFadeController::FadeOut(std::function<void()> callback) {
+    if (!CanFade(callback)) return;
     ShowCover(true);
     engine::Image* img = fadeImg.Get();
-    if (!img) {
-        engine::Log::Error("ScreenFadeController: fadeImg is not set");
-        return;
-    }
-    TweenAlpha(*img, 1.0f, fadeOutDuration).OnComplete([callback] {
+    engine::DOFade(*img, 1.0f, fadeOutDuration).SetUpdate(true).OnComplete([callback] {
         if (callback) callback();
     });
 }

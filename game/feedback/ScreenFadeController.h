@@ -38,6 +38,8 @@ public:
     }
 
 private:
+    // False (after one error line, the cover off and `callback` run) when there is no image.
+    bool CanFade(const std::function<void()>& callback);
     void ShowCover(bool on);
     static engine::Ref<ScreenFadeController> instance;
 };

@@ -5,16 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
-#include "engine/Tween.h"
-
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
 
 namespace KUI {
 
@@ -32,10 +25,5 @@ inline void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
 
 // Plays a tag through the scene's sound manager.
 void PlaySound(const std::string& tag);
-
-// Tweens the colour of an image or a label over `duration` seconds (tied to it, so killing its
-// tweens stops this one).
-engine::Tween TweenColor(engine::Image& image, const engine::Color& end, float duration);
-engine::Tween TweenColor(engine::Text& text, const engine::Color& end, float duration);
 
 }  // namespace KUI

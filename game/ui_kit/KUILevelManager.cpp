@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIHelpers.h"
 
@@ -39,14 +40,14 @@ void KUILevelManager::Show() {
     engine::Text* t = textLevel.Get();
     if (!t) return;
     world().tweens().Kill(*t);
-    TweenColor(*t, t->color.WithAlpha(1.0f), speedAnimation);
+    engine::DOColor(*t, t->color.WithAlpha(1.0f), speedAnimation);
 }
 
 void KUILevelManager::Hide() {
     engine::Text* t = textLevel.Get();
     if (!t) return;
     world().tweens().Kill(*t);
-    TweenColor(*t, t->color.WithAlpha(0.0f), speedAnimation);
+    engine::DOColor(*t, t->color.WithAlpha(0.0f), speedAnimation);
 }
 
 void KUILevelManager::UpdateLevel() {

@@ -3,6 +3,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIHelpers.h"
 
@@ -36,14 +37,14 @@ void KUIScoreManager::Show() {
     engine::Text* t = textLevel.Get();
     if (!t) return;
     world().tweens().Kill(*t);
-    TweenColor(*t, t->color.WithAlpha(1.0f), speedAnimation);
+    engine::DOColor(*t, t->color.WithAlpha(1.0f), speedAnimation);
 }
 
 void KUIScoreManager::Hide() {
     engine::Text* t = textLevel.Get();
     if (!t) return;
     world().tweens().Kill(*t);
-    TweenColor(*t, t->color.WithAlpha(0.0f), speedAnimation);
+    engine::DOColor(*t, t->color.WithAlpha(0.0f), speedAnimation);
 }
 
 void KUIScoreManager::AddPoints(int n) {

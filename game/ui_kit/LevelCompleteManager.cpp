@@ -1,13 +1,8 @@
 #include "game/ui_kit/LevelCompleteManager.h"
 
 #include "engine/Random.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
-#include "engine/anim/Animator.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/feedback/FadeScreenManager.h"
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIHelpers.h"
 
@@ -29,27 +24,17 @@ constexpr SpriteChoice kSprites[] = {
 };
 }  // namespace
 
+LevelCompleteManager::LevelCompleteManager()
+    : KUIPopup(kName, KUIActions::HideLevelCompleteAction) {}
+
 void LevelCompleteManager::OnEnable() {
     KUIActions::ShowLevelCompleteAction.Add(this, &LevelCompleteManager::Show);
-    KUIActions::HideLevelCompleteAction.Add(this, &LevelCompleteManager::Hide);
+    KUIActions::HideLevelCompleteAction.Add<KUIPopup>(this, &KUIPopup::Hide);
 }
 
 void LevelCompleteManager::OnDisable() {
     KUIActions::ShowLevelCompleteAction.Remove(this, &LevelCompleteManager::Show);
-    KUIActions::HideLevelCompleteAction.Remove(this, &LevelCompleteManager::Hide);
-}
-
-void LevelCompleteManager::Start() {
-    engine::Button* button = ButtonContinue.Get();
-    if (!button) {
-        engine::Log::Error(std::string(kName) + ": ButtonContinue is not set");
-        return;
-    }
-    button->onClick.AddListener([] {
-        Korvel::FadeScreen::FadeScreenManager::OnFade.Raise();
-        KUIActions::HideLevelCompleteAction.Raise();
-        PlaySound("BT_big");
-    });
+    KUIActions::HideLevelCompleteAction.Remove<KUIPopup>(this, &KUIPopup::Hide);
 }
 
 void LevelCompleteManager::SetSettings(LevelComplete::COINS _coins, LevelComplete::COLOR _color,
@@ -65,14 +50,10 @@ void LevelCompleteManager::SetSettings(LevelComplete::COINS _coins, LevelComplet
         return;
     }
     const SpriteChoice& s = kSprites[c];
-    if (auto* img = popUpImage.Get())
-        if (auto* sp = At(popupBackgrounds, s.panel, kName, "popupBackgrounds")) img->sprite = *sp;
+    ApplyColourSprites(s.panel, s.button);
     if (auto* img = starsBaseImage.Get())
         if (auto* sp = At(starsBaseSprites, s.starBase, kName, "starsBaseSprites"))
             img->sprite = *sp;
-    if (auto* b = ButtonContinue.Get())
-        if (auto* img = b->targetImage())
-            if (auto* sp = At(buttonSprites, s.button, kName, "buttonSprites")) img->sprite = *sp;
 }
 
 LevelCompleteManager::StarsChoice LevelCompleteManager::ChooseStars(bool starsOn, int requested,
@@ -101,10 +82,7 @@ void LevelCompleteManager::Show(int _stars) {
         for (size_t k = 0; k < stars.size(); ++k)
             SetActive(stars[k], static_cast<int>(k) < choice.stars);
     }
-    Invoke("ActiveStarsAndCoins", 0.5f);
-    SetActive(container, true);
-    Fade(true);
-    PlaySound("win");
+    Open("win");
 }
 
 void LevelCompleteManager::ActiveStarsAndCoins() {
@@ -121,20 +99,6 @@ void LevelCompleteManager::ActiveButtonContainer() {
     if (auto* b = ButtonContinue.Get()) b->gameObject().SetActive(true);
     if (coinsON && KUIActions::AddCoinsAction.HasSubscribers())
         KUIActions::AddCoinsAction.Raise(coinsRewardAtLevelCompletes);
-}
-
-void LevelCompleteManager::Hide() {
-    Fade(false);
-    if (auto* a = animator.Get()) a->SetTrigger("hide");
-}
-
-void LevelCompleteManager::Fade(bool fadeIN) {
-    engine::Image* panel = panelBackGround.Get();
-    if (!panel) return;
-    world().tweens().Kill(*panel);
-    panel->color = engine::Color(0, 0, 0, fadeIN ? 0.0f : opacity);
-    TweenColor(*panel, engine::Color(0, 0, 0, fadeIN ? opacity : 0.0f), 1.0f)
-        .SetEase(engine::Ease::Linear);
 }
 
 }  // namespace KUI

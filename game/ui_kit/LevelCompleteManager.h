@@ -6,50 +6,37 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/anim/Animator.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui_kit/KUIElements.h"
+#include "game/ui_kit/KUIPopup.h"
 
 namespace KUI {
 
-class LevelCompleteManager : public engine::Component {
+class LevelCompleteManager : public KUIPopup {
 public:
     bool coinsON = false;
     bool starsON = false;
     std::vector<std::string> titleTexts;                            // 0-2: one, two, three stars
     std::vector<std::shared_ptr<engine::Sprite>> starsBaseSprites;  // 0-2
-    std::vector<std::shared_ptr<engine::Sprite>> buttonSprites;     // 1 and 4
-    std::vector<std::shared_ptr<engine::Sprite>> emoticons;         // 0-2
-    std::vector<std::shared_ptr<engine::Sprite>> popupBackgrounds;  // 0-3
-    engine::Ref<engine::Image> popUpImage;
-    engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Text> TXT_coinsToEarn;
-    engine::Ref<engine::SceneObject> container;
-    engine::Ref<engine::Button> ButtonContinue;
     engine::Ref<engine::SceneObject> starsContainer;
     std::vector<engine::Ref<engine::SceneObject>> stars;
     engine::Ref<engine::SceneObject> reward;
     engine::Ref<engine::Text> TXT_title;
-    engine::Ref<engine::Image> emoticonImage;
     engine::Ref<engine::Image> starsBaseImage;
-    engine::Ref<engine::Image> panelBackGround;
     int coinsRewardAtLevelCompletes = 0;
-    float opacity = 0.3f;  // alpha of the dimming panel when fully shown
+
+    LevelCompleteManager();
 
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override;
 
     void SetSettings(LevelComplete::COINS _coins, LevelComplete::COLOR _color,
                      LevelComplete::STARS _stars);
     void Show(int _stars);
-    void Hide();
-    void Fade(bool fadeIN);
     void ActiveStarsAndCoins();
     void ActiveButtonContainer();
 
@@ -63,27 +50,18 @@ public:
 
     template <class B>
     static void Reflect(B& t) {
+        KUIPopup::Reflect(t);
         t.Field("coinsON", &LevelCompleteManager::coinsON);
         t.Field("starsON", &LevelCompleteManager::starsON);
         t.Field("titleTexts", &LevelCompleteManager::titleTexts);
         t.Field("starsBaseSprites", &LevelCompleteManager::starsBaseSprites);
-        t.Field("buttonSprites", &LevelCompleteManager::buttonSprites);
-        t.Field("emoticons", &LevelCompleteManager::emoticons);
-        t.Field("popupBackgrounds", &LevelCompleteManager::popupBackgrounds);
-        t.Field("popUpImage", &LevelCompleteManager::popUpImage);
-        t.Field("animator", &LevelCompleteManager::animator);
         t.Field("TXT_coinsToEarn", &LevelCompleteManager::TXT_coinsToEarn);
-        t.Field("container", &LevelCompleteManager::container);
-        t.Field("ButtonContinue", &LevelCompleteManager::ButtonContinue);
         t.Field("starsContainer", &LevelCompleteManager::starsContainer);
         t.Field("stars", &LevelCompleteManager::stars);
         t.Field("reward", &LevelCompleteManager::reward);
         t.Field("TXT_title", &LevelCompleteManager::TXT_title);
-        t.Field("emoticonImage", &LevelCompleteManager::emoticonImage);
         t.Field("starsBaseImage", &LevelCompleteManager::starsBaseImage);
-        t.Field("panelBackGround", &LevelCompleteManager::panelBackGround);
         t.Field("coinsRewardAtLevelCompletes", &LevelCompleteManager::coinsRewardAtLevelCompletes);
-        t.Field("opacity", &LevelCompleteManager::opacity);
         t.Method("ActiveStarsAndCoins", &LevelCompleteManager::ActiveStarsAndCoins);
         t.Method("ActiveButtonContainer", &LevelCompleteManager::ActiveButtonContainer);
         t.Method("Hide", &LevelCompleteManager::Hide);

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIHelpers.h"
 
@@ -15,15 +16,6 @@ namespace KUI {
 
 namespace {
 constexpr const char* kName = "ProgressbarManager";
-
-engine::Tween TweenFill(engine::Image& image, float end, float duration) {
-    engine::Image* img = &image;
-    return image.world()
-        .tweens()
-        .To([img] { return img->fillAmount; }, [img](float v) { img->fillAmount = v; }, end,
-            duration)
-        .SetTarget(image);
-}
 }  // namespace
 
 void ProgressbarManager::OnEnable() {
@@ -94,8 +86,8 @@ void ProgressbarManager::AddPoints(int pointsToAdd) {
     }
     if (auto* fill = progressImageFill.Get()) {
         world().tweens().Kill(*fill);
-        TweenFill(*fill, fillAmountSinglePoint * static_cast<float>(currentScore),
-                  speedPointsAnimation);
+        engine::DOFillAmount(*fill, fillAmountSinglePoint * static_cast<float>(currentScore),
+                             speedPointsAnimation);
     }
 }
 
@@ -109,7 +101,7 @@ void ProgressbarManager::Reset() {
     engine::Image* fill = progressImageFill.Get();
     if (!fill || fill->fillAmount == 0.0f) return;
     world().tweens().Kill(*fill);
-    TweenFill(*fill, 0.0f, speedPointsAnimation);
+    engine::DOFillAmount(*fill, 0.0f, speedPointsAnimation);
 }
 
 void ProgressbarManager::Hide() {

@@ -1,8 +1,6 @@
 #include "game/ui_kit/UiKitTypes.h"
 
 #include "engine/TypeInfo.h"
-#include "engine/anim/AnimationClip.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/content/AssetTypes.h"
 #include "game/ui_kit/CoinsManager.h"
 #include "game/ui_kit/DisableAfterAnimation.h"
@@ -20,12 +18,8 @@
 #include "game/ui_kit/demo/KUIDemoManager.h"
 
 void RegisterUiKitTypes() {
-    // The kit's templates author their animations as content assets; until the engine registers
-    // these two types itself, the kit does (registering a type twice is harmless).
-    if (!engine::FindAssetType("AnimatorController"))
-        engine::RegisterAsset<engine::AnimatorController>("AnimatorController");
-    if (!engine::FindAssetType("AnimationClip"))
-        engine::RegisterAsset<engine::AnimationClip>("AnimationClip");
+    // AnimatorController and AnimationClip, which the kit's templates use, come from
+    // engine::RegisterEngineTypes().
     engine::RegisterAsset<KUISettings>("KUISettings");
     engine::RegisterAsset<KUI::KUIPauseResources>("KUIPauseResources");
 

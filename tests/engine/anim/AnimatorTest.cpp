@@ -253,6 +253,23 @@ TEST_F(AnimatorTest, ReEnablingStartsOverInTheDefaultState) {
     EXPECT_EQ(anim.currentStateName(), "Shown");
 }
 
+TEST_F(AnimatorTest, ASwappedControllerIsReadSafelyUntilTheNextStep) {
+    anim.SetFloat("IdleFloat", 0.7f);
+    anim.SetTrigger("hide");
+    world.Step(kDt);
+    ASSERT_EQ(anim.currentStateName(), "Hide");  // state 1 of the popup controller
+    // A controller with a single state: nothing may read the old state index into it.
+    auto single = std::make_shared<AnimatorController>();
+    single->states = {{"Idle", Clip(4.0f, false)}};
+    anim.controller = single;
+    EXPECT_EQ(anim.currentStateName(), "");
+    EXPECT_FLOAT_EQ(anim.normalizedTime(), 0.0f);
+    EXPECT_FLOAT_EQ(anim.GetFloat("IdleFloat"), 0.0f);  // the new controller has no such float
+    world.Step(kDt);
+    EXPECT_EQ(anim.currentStateName(), "Idle");
+    EXPECT_NEAR(anim.normalizedTime(), kDt / 4.0f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, AnEventThatSwitchesItsObjectOffDoesNotStopOtherAnimators) {
     auto offClip = Clip(1.0f, false);
     offClip->events = {Event(0.1f, "Off")};

@@ -40,4 +40,15 @@ TEST(ResourcesTest, TextResourcesByPathAndNothingOutsideTheRoot) {
     Resources::SetContentRoot("content");
 }
 
+TEST(ResourcesTest, LoaderExtensionsMatchWithOrWithoutTheDotInAnyCase) {
+    Resources::RegisterLoader("hexwaytest", [](const std::filesystem::path&, std::string&) {
+        return std::shared_ptr<Asset>();
+    });
+    for (const char* ext : {"hexwaytest", ".hexwaytest", ".HexwayTest"}) {
+        SCOPED_TRACE(ext);
+        EXPECT_TRUE(Resources::HasLoader(ext));
+    }
+    EXPECT_FALSE(Resources::HasLoader("hexwaytes"));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The animated fade overlay and the real-time screen fader.
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -93,6 +94,26 @@ TEST_F(ScreenFadeControllerTest, FadeOutEndsOpaqueWithTheCoverStillOn) {
     StepReal(0.4f);
     EXPECT_FLOAT_EQ(image->color.a, 0.0f);
     EXPECT_FALSE(canvas->enabled());
+}
+
+TEST_F(ScreenFadeControllerTest, WithoutAnImageTheFadeIsSkippedButTheGameGoesOn) {
+    fader->fadeImg = nullptr;
+    for (bool fadeIn : {true, false}) {
+        SCOPED_TRACE(fadeIn ? "FadeIn" : "FadeOut");
+        engine::LogCapture capture;
+        int calls = 0;
+        if (fadeIn)
+            fader->FadeIn(true, [&] { ++calls; });
+        else
+            fader->FadeOut([&] { ++calls; });
+        EXPECT_EQ(calls, 1) << "whoever waits for the fade is not left hanging";
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(capture.Contains("fadeImg"));
+        EXPECT_FALSE(canvas->enabled()) << "no cover is left over the game";
+        EXPECT_FALSE(cam->gameObject().activeSelf());
+        StepReal(0.5f);
+        EXPECT_EQ(calls, 1);
+    }
 }
 
 TEST_F(ScreenFadeControllerTest, ASecondControllerLosesItsComponent) {
