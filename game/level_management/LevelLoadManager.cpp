@@ -1,8 +1,20 @@
 #include "game/level_management/LevelLoadManager.h"
 
+#include "engine/Log.h"
+
 namespace Korvel::LevelManagement {
 
 LevelLoadManager::LevelLoadAction LevelLoadManager::OnLevelLoaded;
 LevelLoadManager::LevelLoadAction LevelLoadManager::OnPreLevelLoad;
+
+void LevelLoadManager::LoadNextLevel() {
+    const int n = LevelCount();
+    if (n == 0) {
+        engine::Log::Error("No prefab levels");
+        return;
+    }
+    currLevelIndex = (currLevelIndex + 1) % n;
+    RequestLoadLevel(currLevelIndex);
+}
 
 }  // namespace Korvel::LevelManagement

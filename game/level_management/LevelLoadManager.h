@@ -19,7 +19,11 @@ public:
     int CurrentLevelIndex() const { return currLevelIndex; }
 
     virtual void LoadFirstLevel() { RequestLoadLevel(0); }
-    virtual void LoadNextLevel() = 0;
+    // The level after the last request, wrapping round the level set; "No prefab levels" (and no
+    // change) when the set is empty, since wrapping by zero levels has no answer.
+    virtual void LoadNextLevel();
+    // Number of levels in the loader's level set (0 without one).
+    virtual int LevelCount() const = 0;
     virtual void RequestLoadLevel(int index) = 0;
     virtual void ReloadLevel() { RequestLoadLevel(currLevelIndex); }
 

@@ -11,17 +11,6 @@ int PrefabLevelManager::LevelCount() const {
     return levelSet ? static_cast<int>(levelSet->levelPrefabs.size()) : 0;
 }
 
-void PrefabLevelManager::LoadNextLevel() {
-    const int n = LevelCount();
-    if (n == 0) {
-        // Wrapping by zero templates has no answer; report it the way a request would.
-        engine::Log::Error("No prefab levels");
-        return;
-    }
-    currLevelIndex = (currLevelIndex + 1) % n;
-    RequestLoadLevel(currLevelIndex);
-}
-
 void PrefabLevelManager::RequestLoadLevel(int index) {
     LevelManager::Instance()->StartRoutine(LoadLevelRoutine(index));
 }

@@ -23,9 +23,9 @@ public:
     engine::Ref<engine::SceneObject> InstantiatedLevel;
 
     // Wraps the index to the number of templates itself, unlike the game manager's flow.
-    void LoadNextLevel() override;
     // Starts the load routine on the level manager's component; its first step runs at once.
     void RequestLoadLevel(int index) override;
+    int LevelCount() const override;
 
     template <class B>
     static void Reflect(B& t) {
@@ -39,7 +39,6 @@ protected:
 
 private:
     engine::Routine LoadLevelRoutine(int index);
-    int LevelCount() const;
 };
 
 }  // namespace Korvel::LevelManagement

@@ -9,16 +9,6 @@ int SceneLevelManager::LevelCount() const {
     return levelSet ? static_cast<int>(levelSet->levelScenes.size()) : 0;
 }
 
-void SceneLevelManager::LoadNextLevel() {
-    const int n = LevelCount();
-    if (n == 0) {
-        engine::Log::Error("No prefab levels");
-        return;
-    }
-    currLevelIndex = (currLevelIndex + 1) % n;
-    RequestLoadLevel(currLevelIndex);
-}
-
 void SceneLevelManager::RequestLoadLevel(int index) {
     const int n = LevelCount();
     if (n == 0) {

@@ -11,9 +11,9 @@ class SceneLevelManager : public LevelLoadManager {
 public:
     std::shared_ptr<LevelSetScene> levelSet;
 
-    void LoadNextLevel() override;
     // Runs up to the start of the scene load; OnLevelLoaded follows when the load completes.
     void RequestLoadLevel(int index) override;
+    int LevelCount() const override;
 
     template <class B>
     static void Reflect(B& t) {
@@ -23,9 +23,6 @@ public:
 protected:
     // Nothing calls this: loading a level scene already replaces the running one.
     void UnloadCurrentLevel() override;
-
-private:
-    int LevelCount() const;
 };
 
 }  // namespace Korvel::LevelManagement
