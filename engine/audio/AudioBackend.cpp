@@ -11,7 +11,17 @@ AudioBackend* g_backend = nullptr;
 int NullAudioBackend::Play(const AudioPlay& play) {
     if (plays.size() >= kMaxKept) plays.erase(plays.begin(), plays.begin() + kMaxKept / 2);
     plays.push_back(play);
+    plays.back().voice = nextVoice_;
     return nextVoice_++;
+}
+
+void NullAudioBackend::SetVolume(int voice, float volume) {
+    for (auto it = plays.rbegin(); it != plays.rend(); ++it) {
+        if (it->voice != voice) continue;
+        it->volume = volume;
+        it->muted = volume <= 0.0f;
+        return;
+    }
 }
 
 void NullAudioBackend::Stop(int voice) {

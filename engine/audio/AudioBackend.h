@@ -19,6 +19,7 @@ struct AudioPlay {
     bool loop = false;
     bool muted = false;
     double time = 0.0;  // real seconds of the world when it started
+    int voice = 0;      // id given by the backend
 };
 
 class AudioBackend {
@@ -27,12 +28,16 @@ public:
     // Returns a voice id (> 0) that Stop can end.
     virtual int Play(const AudioPlay& play) = 0;
     virtual void Stop(int voice) = 0;
+    // Changes the volume (0-1) of a voice that may still be sounding; unknown voices are ignored.
+    virtual void SetVolume(int voice, float volume) = 0;
 };
 
 class NullAudioBackend : public AudioBackend {
 public:
     int Play(const AudioPlay& play) override;
     void Stop(int voice) override;
+    // Updates the recorded play of that voice, as a device would change what it hears.
+    void SetVolume(int voice, float volume) override;
 
     std::vector<AudioPlay> plays;  // in order, since the last Clear
     std::vector<int> stopped;      // voices stopped

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
@@ -17,6 +18,45 @@ double AudioSource::Now() const {
     return world().time().unscaledTime;
 }
 
+float AudioSource::Effective(float scale) const {
+    return mute ? 0.0f : Clamp01(Clamp01(volume) * scale);
+}
+
+void AudioSource::Track(int id, float scale, const std::shared_ptr<AudioClip>& c, bool looping) {
+    const double now = Now();
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [now](const LiveVoice& v) { return v.ends <= now; }),
+                  voices_.end());
+    const float length = c ? c->length() : 0.0f;
+    // A clip of unknown length is treated as sounding for a while rather than not at all.
+    const double ends = looping ? INFINITY : now + (length > 0.0f ? length : 10.0);
+    voices_.push_back({id, scale, ends});
+    appliedVolume_ = volume;
+    appliedMute_ = mute;
+}
+
+void AudioSource::ApplyVolume() {
+    appliedVolume_ = volume;
+    appliedMute_ = mute;
+    const double now = Now();
+    for (const LiveVoice& v : voices_)
+        if (v.ends > now) Audio::Backend().SetVolume(v.id, Effective(v.scale));
+}
+
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    ApplyVolume();
+}
+
+void AudioSource::SetMute(bool m) {
+    mute = m;
+    ApplyVolume();
+}
+
+void AudioSource::Update() {
+    if (volume != appliedVolume_ || mute != appliedMute_) ApplyVolume();
+}
+
 void AudioSource::Play() {
     if (!isActiveAndEnabled() || !clip) return;
     Stop();
@@ -29,12 +69,17 @@ void AudioSource::Play() {
     p.loop = loop;
     p.time = Now();
     voice_ = Audio::Backend().Play(p);
+    Track(voice_, 1.0f, clip, loop);
     started_ = p.time;
     playingLength_ = clip->length();
 }
 
 void AudioSource::Stop() {
     if (voice_ > 0) Audio::Backend().Stop(voice_);
+    const int stopped = voice_;
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [stopped](const LiveVoice& v) { return v.id == stopped; }),
+                  voices_.end());
     voice_ = 0;
 }
 
@@ -48,7 +93,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     p.volume = mute ? 0.0f : Clamp01(Clamp01(volume) * volumeScale);
     p.oneShot = true;
     p.time = Now();
-    Audio::Backend().Play(p);
+    Track(Audio::Backend().Play(p), volumeScale, oneShot, false);
 }
 
 bool AudioSource::isPlaying() const {

@@ -3,6 +3,7 @@
 // overlapping one-shots. Volume 0-1; a muted source still plays, silently, so that unmuting
 // mid-sound behaves as on the device.
 #include <memory>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
@@ -24,7 +25,12 @@ public:
     // The main clip is playing (looping, or within its length in real time; a clip of unknown
     // length counts as playing until stopped).
     bool isPlaying() const;
+    // Sets `volume` and applies it at once to what is still sounding. Writing `volume` or `mute`
+    // directly reaches sounding voices at this source's next Update.
+    void SetVolume(float v);
+    void SetMute(bool m);
 
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -40,7 +46,18 @@ public:
     }
 
 private:
+    struct LiveVoice {
+        int id;
+        float scale;  // one-shot scale (1 for the main clip)
+        double ends;  // real time it stops sounding; infinity while looping
+    };
     double Now() const;
+    float Effective(float scale) const;
+    void ApplyVolume();
+    void Track(int id, float scale, const std::shared_ptr<AudioClip>& c, bool looping);
+    std::vector<LiveVoice> voices_;
+    float appliedVolume_ = 1.0f;
+    bool appliedMute_ = false;
     int voice_ = 0;
     double started_ = 0.0;
     float playingLength_ = 0.0f;

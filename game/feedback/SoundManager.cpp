@@ -74,12 +74,13 @@ void SoundManager::PlaySound(const std::string& tag) {
     Source()->PlayOneShot(clip, 1.0f);
 }
 
+// Applies to sounds already playing as well as to the next ones.
 void SoundManager::Mute() {
-    Source()->volume = 0.0f;
+    Source()->SetVolume(0.0f);
 }
 
 void SoundManager::Unmute() {
-    Source()->volume = 1.0f;
+    Source()->SetVolume(1.0f);
 }
 
 }  // namespace Korvel::Audio

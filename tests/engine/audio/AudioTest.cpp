@@ -170,6 +170,23 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedWithTheirVolume) {
     EXPECT_EQ(backend.plays.size(), 4u);
 }
 
+// Muting or turning down a source changes what is still sounding, not only what starts later;
+// a sound that has finished is left alone.
+TEST_F(AudioSourceTest, VolumeAndMuteReachSoundsStillPlaying) {
+    source.PlayOneShot(coin, 0.5f);  // 0.1 s long
+    source.SetVolume(0.5f);
+    EXPECT_FLOAT_EQ(backend.plays[0].volume, 0.25f);
+    source.mute = true;  // a plain field write reaches the voice at the next Update
+    EXPECT_FLOAT_EQ(backend.plays[0].volume, 0.25f);
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_TRUE(backend.plays[0].muted);
+    EXPECT_FLOAT_EQ(backend.plays[0].volume, 0.0f);
+    world.StepFrames(10, 0.02f);  // the coin has finished
+    source.SetMute(false);
+    EXPECT_FLOAT_EQ(backend.plays[0].volume, 0.0f);
+}
+
 TEST_F(AudioSourceTest, PlayRunsForTheClipsLengthInRealTime) {
     source.clip = coin;
     source.Play();

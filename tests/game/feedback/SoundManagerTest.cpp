@@ -89,6 +89,16 @@ TEST_F(SoundManagerTest, MutedSoundsStillStartSilentlyAndUnmuteRestoresTheVolume
     EXPECT_FLOAT_EQ(Plays()[1].volume, 1.0f);
 }
 
+TEST_F(SoundManagerTest, MuteReachesSoundsAlreadyPlaying) {
+    manager->PlaySound("win");
+    ASSERT_EQ(Plays().size(), 1u);
+    EXPECT_FLOAT_EQ(Plays()[0].volume, 1.0f);
+    manager->Mute();
+    EXPECT_FLOAT_EQ(Plays()[0].volume, 0.0f);  // the sounding clip falls silent at once
+    manager->Unmute();
+    EXPECT_FLOAT_EQ(Plays()[0].volume, 1.0f);
+}
+
 TEST_F(SoundManagerTest, AnEditedSetTakesEffectWithoutARestart) {
     set->soundsElements.push_back(SoundsElement{{Clip("late")}, "late"});
     set->OnValidate();
