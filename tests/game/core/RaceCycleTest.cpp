@@ -13,6 +13,7 @@
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/PlayerController.h"
@@ -140,6 +141,27 @@ TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {
     EXPECT_EQ(attribution->events[0].values.at("af_level"), "1");
     EXPECT_EQ(attribution->events[1].values.at("af_level"), "2");
     EXPECT_EQ(analytics->initializeCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The real camera follows whichever of the three views is live: during the race it keeps the
+// player's runner in the frame as the runner moves up the course.
+TEST_F(RaceCycleTest, TheRaceViewFollowsThePlayersRunner) {
+    ASSERT_TRUE(RunUntil([&] { return gm().status == Status::Playing; }, 20.0f));
+    RunUntil([] { return false; }, 4.0f);  // long enough for the blend from the start view
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 runner = PlayerController::Instance->transform().position();
+    const glm::vec3 screen = cam->WorldToScreenPoint(runner);
+    EXPECT_GT(screen.z, 0.0f);  // in front of the camera
+    EXPECT_GT(screen.x, 0.0f);
+    EXPECT_LT(screen.x, static_cast<float>(cam->pixelWidth()));
+    EXPECT_GT(screen.y, 0.0f);
+    EXPECT_LT(screen.y, static_cast<float>(cam->pixelHeight()));
+    EXPECT_NEAR(cam->transform().position().z, runner.z - 10.0f, 1.0f);
 }
 
 }  // namespace
