@@ -178,10 +178,13 @@ fade_ctrl = controller(A + "FadeScreenController", "Idle",
                                       [("", "Image.color.a", [(0, 0), (0.25, 1), (0.6, 0)])]))],
                        [("fade", "Fade")], ["fade"])
 
-# --- Sprites (none yet: images show their colours; the art pass adds sprite assets) ------------
+# --- Sprites (simple shapes written by tools/make_kui_sprites.py) ------------------------------
 
-def sprites(n):
-    return [None] * n
+def sprites(kind, n):
+    """The first n sprites of a kind: "button", "panel", "bar", "face", or "star_base" (one look)."""
+    if kind == "star_base":
+        return ["KUI/Sprites/star_base"] * n
+    return ["KUI/Sprites/%s_%d" % (kind, k) for k in range(n)]
 
 
 # --- Templates ---------------------------------------------------------------------------------
@@ -189,8 +192,8 @@ def sprites(n):
 def level_completed(name, panel_color):
     mgr = {"LevelCompleteManager": {
         "titleTexts": ["GOOD!", "GREAT!", "PERFECT!"],
-        "starsBaseSprites": sprites(3), "buttonSprites": sprites(5), "emoticons": sprites(3),
-        "popupBackgrounds": sprites(4),
+        "starsBaseSprites": sprites("star_base", 3), "buttonSprites": sprites("button", 5),
+        "emoticons": sprites("face", 3), "popupBackgrounds": sprites("panel", 4),
         "popUpImage": "Container/Popup", "animator": "Container/Popup",
         "TXT_coinsToEarn": "Container/Popup/Reward/Amount", "container": "Container",
         "ButtonContinue": "Container/Popup/ButtonContinue",
@@ -227,7 +230,8 @@ def level_completed(name, panel_color):
 
 def level_lost(name, panel_color):
     mgr = {"LevelLostManager": {
-        "buttonSprites": sprites(5), "emoticons": sprites(3), "popupBackgrounds": sprites(4),
+        "buttonSprites": sprites("button", 5), "emoticons": sprites("face", 3),
+        "popupBackgrounds": sprites("panel", 4),
         "popUpImage": "Container/Popup", "animator": "Container/Popup", "container": "Container",
         "ButtonContinue": "Container/Popup/ButtonContinue",
         "emoticonImage": "Container/Popup/Emoticon",
@@ -282,7 +286,7 @@ def pause_menu():
 
 def coins():
     mgr = {"CoinsManager": {"container": "Container", "TM_coins": "Container/Amount",
-                            "containerImage": "Container", "containerSprites": sprites(4)}}
+                            "containerImage": "Container", "containerSprites": sprites("panel", 4)}}
     top_right = dict(anchor=(1, 1), pivot=(1, 1))
     body = node("Container", {"RectTransform": rect((-40, -40), (330, 120), **top_right),
                               "Image": image("#303A52C0", True), "Button": {},
@@ -297,7 +301,7 @@ def coins():
 def progress_bar(name, frame_color):
     mgr = {"ProgressbarManager": {
         "progressContainerImage": "Container/Frame", "progressImageFill": "Container/Frame/Fill",
-        "containersSprites": sprites(2), "fillbarSprites": sprites(4),
+        "containersSprites": sprites("panel", 2), "fillbarSprites": sprites("bar", 4),
         "startPointSpike": "Container/Frame/StartPoint",
         "endPointSpike": "Container/Frame/EndPoint",
         "particleTransform": "Container/Frame/Spike", "particles": ["Container/Frame/Spike"],
@@ -325,7 +329,7 @@ def progress_bar(name, frame_color):
 def dot_progress_bar():
     dots = ["Container/Frame/Dot%d" % i for i in range(5)]
     mgr = {"DotProgressbarManager": {"progressContainerImage": "Container/Frame",
-                                     "containersSprites": sprites(4), "container": "Container",
+                                     "containersSprites": sprites("panel", 4), "container": "Container",
                                      "dots": dots, "speedPointsAnimation": 0.3}}
     frame = node("Frame", {"RectTransform": rect((0, 0), (700, 110)),
                            "Image": image("#303A52C0")},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "game/ui_kit/CoinsManager.h"
 #include "game/ui_kit/LevelCompleteManager.h"
 #include "game/ui_kit/PauseManager.h"
@@ -68,6 +70,31 @@ TEST_F(KuiContentTest, SettingsAndSoundSetLoad) {
                 EXPECT_GT(e.clips[0]->length(), 0.0f) << tag;
             }
         EXPECT_TRUE(found) << tag;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// Every colour and star a popup can show has a sprite behind it, with a real texture.
+TEST_F(KuiContentTest, PopupSpriteTablesAreFilledWithLoadableSprites) {
+    engine::LogCapture log;
+    engine::SceneObject* t = engine::Resources::LoadTemplate("KUI/LevelCompleted/LevelCompleted");
+    ASSERT_NE(t, nullptr);
+    auto* m = t->GetComponentInChildren<KUI::LevelCompleteManager>(true);
+    ASSERT_NE(m, nullptr);
+    const std::pair<const char*, const std::vector<std::shared_ptr<engine::Sprite>>*> tables[] = {
+        {"starsBaseSprites", &m->starsBaseSprites},
+        {"buttonSprites", &m->buttonSprites},
+        {"emoticons", &m->emoticons},
+        {"popupBackgrounds", &m->popupBackgrounds},
+    };
+    for (const auto& [name, table] : tables) {
+        EXPECT_FALSE(table->empty()) << name;
+        for (size_t i = 0; i < table->size(); ++i) {
+            const auto& sprite = (*table)[i];
+            ASSERT_NE(sprite, nullptr) << name << "[" << i << "]";
+            ASSERT_NE(sprite->texture, nullptr) << name << "[" << i << "]";
+            EXPECT_GT(sprite->texture->width, 0) << name << "[" << i << "]";
+        }
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
