@@ -261,10 +261,9 @@ SceneObject& World::CreateTemplate(const std::string& name, Transform* parent) {
 }
 
 SceneObject& World::Copy(const SceneObject& source, Transform* parent,
-                         std::map<const Object*, Object*>& map, std::vector<SceneObject*>& made) {
+                         std::map<const Object*, Object*>& map) {
     objects_.push_back(std::make_unique<SceneObject>(*this, source.name));
     SceneObject& o = *objects_.back();
-    made.push_back(&o);
     map[&source] = &o;
     o.tag = source.tag;
     o.layer = source.layer;
@@ -286,13 +285,12 @@ SceneObject& World::Copy(const SceneObject& source, Transform* parent,
     }
     if (parent) o.transform_.SetParent(parent, false);
     for (Transform* child : source.transform_.children())
-        Copy(child->gameObject(), &o.transform_, map, made);
+        Copy(child->gameObject(), &o.transform_, map);
     return o;
 }
 
 SceneObject& World::FinishInstantiate(const SceneObject& source, SceneObject& root,
-                                      std::map<const Object*, Object*>& map,
-                                      std::vector<SceneObject*>& made) {
+                                      std::map<const Object*, Object*>& map) {
     const RefMap remap = [&map](Object* o) -> Object* {
         auto it = map.find(o);
         return it == map.end() ? o : it->second;
@@ -315,7 +313,6 @@ SceneObject& World::FinishInstantiate(const SceneObject& source, SceneObject& ro
             for (const auto& f : sc->type_->Fields()) f->Copy(*dc, *sc, remap);
         }
     }
-    (void)made;
     root.PropagateActive();
     return root;
 }
@@ -331,26 +328,24 @@ void World::AttachCopy(SceneObject& root, Transform& parent) {
 
 SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
     std::map<const Object*, Object*> map;
-    std::vector<SceneObject*> made;
-    SceneObject& root = Copy(source, nullptr, map, made);
+    SceneObject& root = Copy(source, nullptr, map);
     if (parent) {
         AttachCopy(root, *parent);
     } else if (source.transform_.parent() && !source.template_) {
         root.transform_.SetLocalPosition(source.transform_.position());
         root.transform_.SetLocalRotation(source.transform_.rotation());
     }
-    return FinishInstantiate(source, root, map, made);
+    return FinishInstantiate(source, root, map);
 }
 
 SceneObject& World::Instantiate(const SceneObject& source, const glm::vec3& position,
                                 const glm::quat& rotation, Transform* parent) {
     std::map<const Object*, Object*> map;
-    std::vector<SceneObject*> made;
-    SceneObject& root = Copy(source, nullptr, map, made);
+    SceneObject& root = Copy(source, nullptr, map);
     if (parent) AttachCopy(root, *parent);
     root.transform_.SetPosition(position);
     root.transform_.SetRotation(rotation);
-    return FinishInstantiate(source, root, map, made);
+    return FinishInstantiate(source, root, map);
 }
 
 void World::Destroy(SceneObject& object) {

@@ -147,11 +147,10 @@ private:
     void RemoveComponent(Component& c, bool deliverHooks);
     void ResumeRoutines(bool endOfFrame);
     SceneObject& Copy(const SceneObject& source, Transform* parent,
-                      std::map<const Object*, Object*>& map, std::vector<SceneObject*>& made);
+                      std::map<const Object*, Object*>& map);
     void AttachCopy(SceneObject& root, Transform& parent);
     SceneObject& FinishInstantiate(const SceneObject& source, SceneObject& root,
-                                   std::map<const Object*, Object*>& map,
-                                   std::vector<SceneObject*>& made);
+                                   std::map<const Object*, Object*>& map);
 
     Time time_;
     double accumulator_ = 0.0;
