@@ -14,19 +14,23 @@
 
 namespace {
 
-void BM_LevelChangeLargestLevel(benchmark::State& state) {
+// The shipped main scene in a fresh world, with the game's types and in-memory services.
+bool LoadMainScene(engine::World& world, benchmark::State& state) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::Platform::Reset();
     engine::Resources::Clear();
     engine::Resources::SetContentRoot(HEXWAY_BENCH_CONTENT);
     engine::Log::SetMinLevel(engine::LogLevel::Warning);
-    engine::World world;
     engine::InstallSceneBuilder(world);
-    if (!engine::LoadScene(world, "main")) {
-        state.SkipWithError("main scene did not load");
-        return;
-    }
+    if (engine::LoadScene(world, "main")) return true;
+    state.SkipWithError("main scene did not load");
+    return false;
+}
+
+void BM_LevelChangeLargestLevel(benchmark::State& state) {
+    engine::World world;
+    if (!LoadMainScene(world, state)) return;
     // Level 8 ("Grand Tour") has the most bridges.
     engine::Platform::Prefs().SetInt("level_progress", 7);
     const float dt = 1.0f / 60.0f;
@@ -48,18 +52,8 @@ BENCHMARK(BM_LevelChangeLargestLevel)->Unit(benchmark::kMillisecond);
 // For comparison: one frame of the same scene while nothing changes (the largest level loaded,
 // waiting for the tap), so the share of the level change itself can be told apart.
 void BM_IdleFrameLargestLevel(benchmark::State& state) {
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    engine::Platform::Reset();
-    engine::Resources::Clear();
-    engine::Resources::SetContentRoot(HEXWAY_BENCH_CONTENT);
-    engine::Log::SetMinLevel(engine::LogLevel::Warning);
     engine::World world;
-    engine::InstallSceneBuilder(world);
-    if (!engine::LoadScene(world, "main")) {
-        state.SkipWithError("main scene did not load");
-        return;
-    }
+    if (!LoadMainScene(world, state)) return;
     engine::Platform::Prefs().SetInt("level_progress", 7);
     world.StepFrames(6, 1.0f / 60.0f);
     for (auto _ : state) world.Step(1.0f / 60.0f);

@@ -82,6 +82,19 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
     return nullptr;
 }
 
+// Takes entry `i` out of a table whose entries know their own index, moving the last one into
+// the gap (order does not matter; removal stays O(1)).
+template <class Entry>
+std::unique_ptr<Entry> SwapRemove(std::vector<std::unique_ptr<Entry>>& table, size_t i) {
+    std::unique_ptr<Entry> owned = std::move(table[i]);
+    if (i + 1 != table.size()) {
+        table[i] = std::move(table.back());
+        table[i]->index = i;
+    }
+    table.pop_back();
+    return owned;
+}
+
 bool CollidesLayers(int a, int b) {
     return (Physics::LayerCollisionMask(a) >> b) & 1u;
 }
@@ -197,13 +210,7 @@ void PhysicsScene::Remove(Collider& c) {
     ForgetRecent(*e);
     e->removed = true;
     c.entry_ = nullptr;
-    const size_t i = e->index;
-    std::unique_ptr<ColliderEntry> owned = std::move(entries_[i]);
-    if (i + 1 != entries_.size()) {
-        entries_[i] = std::move(entries_.back());
-        entries_[i]->index = i;
-    }
-    entries_.pop_back();
+    std::unique_ptr<ColliderEntry> owned = SwapRemove(entries_, e->index);
     // Trigger pairs of the last step and the list of changed entries may still point at the
     // entry until the next pass.
     if (owned->pairs.empty() && !owned->changed)
@@ -232,13 +239,7 @@ void PhysicsScene::Remove(Rigidbody& b) {
     b.entry_ = nullptr;
     const std::vector<ColliderEntry*> colliders = e->colliders;
     for (ColliderEntry* c : colliders) SetBody(*c, nullptr);
-    const size_t i = e->index;
-    std::unique_ptr<BodyEntry> owned = std::move(bodies_[i]);
-    if (i + 1 != bodies_.size()) {
-        bodies_[i] = std::move(bodies_.back());
-        bodies_[i]->index = i;
-    }
-    bodies_.pop_back();
+    std::unique_ptr<BodyEntry> owned = SwapRemove(bodies_, e->index);
     owned.reset();
     for (ColliderEntry* c : colliders) ResolveBody(*c);  // a body further up may take them
     DropIfEmpty();

@@ -21,6 +21,7 @@
 #include "game/core/LevelManager.h"
 #include "game/presentation/AutoplayBot.h"
 #include "game/world/FinalPlatform.h"
+#include "tests/game/core/RaceLoop.h"
 
 namespace {
 
@@ -29,18 +30,9 @@ using Status = GameManager::Status;
 class RaceCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        engine::Input::Reset();
-        engine::Platform::Reset();
-        auto a = std::make_unique<engine::MemoryAnalytics>();
-        analytics = a.get();
-        engine::Platform::SetAnalytics(std::move(a));
-        auto at = std::make_unique<engine::MemoryAttribution>();
-        attribution = at.get();
-        engine::Platform::SetAttribution(std::move(at));
-        engine::Resources::Clear();
-        engine::Resources::SetContentRoot(std::string(HEXWAY_SOURCE_DIR) + "/content");
+        const racetest::GameServices services = racetest::FreshGameServices();
+        analytics = services.analytics;
+        attribution = services.attribution;
         world = std::make_unique<engine::World>();
         engine::InstallSceneBuilder(*world);
         ASSERT_TRUE(engine::LoadScene(*world, "main"));

@@ -52,20 +52,28 @@ std::shared_ptr<EnemiesRoster> ThreeOpponents() {
 
 }  // namespace
 
-RaceLoop::RaceLoop(std::vector<std::string> levelPaths, int progress) {
+GameServices FreshGameServices() {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::Input::Reset();
     engine::Platform::Reset();
+    GameServices out;
     auto a = std::make_unique<engine::MemoryAnalytics>();
-    analytics = a.get();
+    out.analytics = a.get();
     engine::Platform::SetAnalytics(std::move(a));
     auto at = std::make_unique<engine::MemoryAttribution>();
-    attribution = at.get();
+    out.attribution = at.get();
     engine::Platform::SetAttribution(std::move(at));
-    if (progress >= 0) engine::Platform::Prefs().SetInt("level_progress", progress);
     engine::Resources::Clear();
     engine::Resources::SetContentRoot(std::string(HEXWAY_SOURCE_DIR) + "/content");
+    return out;
+}
+
+RaceLoop::RaceLoop(std::vector<std::string> levelPaths, int progress) {
+    const GameServices services = FreshGameServices();
+    analytics = services.analytics;
+    attribution = services.attribution;
+    if (progress >= 0) engine::Platform::Prefs().SetInt("level_progress", progress);
 
     engine::SceneObject& water = Water(world);
     water.AddComponent<engine::MeshRenderer>();

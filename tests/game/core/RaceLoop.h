@@ -19,6 +19,14 @@ class Themes;
 
 namespace racetest {
 
+// Registers every type and gives the game fresh input, preferences and in-memory event sinks,
+// with content read from the source tree. Both race harnesses start from this.
+struct GameServices {
+    engine::MemoryAnalytics* analytics = nullptr;
+    engine::MemoryAttribution* attribution = nullptr;
+};
+GameServices FreshGameServices();
+
 class RaceLoop {
 public:
     // `levels`: content paths of the level templates; `progress` >= 0 is stored before start.
