@@ -255,9 +255,12 @@ def pause_sets():
     paths = []
     for i, name in enumerate(["Blue", "Green", "Pink", "Grey"]):
         path = "KUI/Pause/PauseSet%d%s" % (i, name)
-        write(path, {"type": "KUIPauseResources", "pauseUP": None, "pauseDOWN": None,
-                     "vibrationON": None, "vibrationOFF": None, "reloadUP": None,
-                     "reloadDOWN": None, "soundsON": None, "soundsOFF": None})
+        icon = lambda face: "KUI/Sprites/pause_%s_%s" % (name.lower(), face)
+        write(path, {"type": "KUIPauseResources",
+                     "pauseUP": icon("pause_up"), "pauseDOWN": icon("pause_down"),
+                     "vibrationON": icon("vibration_on"), "vibrationOFF": icon("vibration_off"),
+                     "reloadUP": icon("reload_up"), "reloadDOWN": icon("reload_down"),
+                     "soundsON": icon("sound_on"), "soundsOFF": icon("sound_off")})
         paths.append(path)
     return paths
 
@@ -314,7 +317,8 @@ def progress_bar(name, frame_color):
         # moved by tweens, which the UI layout would otherwise put back.
         node("StartPoint", {}, position=[-340, 0, 0]),
         node("EndPoint", {}, position=[340, 0, 0]),
-        node("Spike", {"ParticleSystem": {"playOnAwake": False, "loop": True, "duration": 1,
+        node("Spike", {"ParticleSystem": {"uiSpace": True, "playOnAwake": False, "loop": True,
+                                          "duration": 1,
                                           "startLifetime": 0.4, "startSpeed": 60,
                                           "startSize": 12, "rateOverTime": 40,
                                           "startColor": "#FFFFFFFF"}},
@@ -362,8 +366,10 @@ def gratifications():
     sentences = [("Great", "GOOD!", "#3CA0FFFF"), ("Fantastic", "FANTASTIC!", "#FF8C28FF"),
                  ("Completed", "COMPLETED!", "#3CC864FF"), ("Awesome", "AWESOME!", "#FF6EB4FF"),
                  ("Bravo", "BRAVO!", "#FFC81EFF")]
-    sets = [{"color": c, "great": None, "amazing": None, "awesome": None, "bravo": None,
-             "completed": None} for c in ("WHITE_BLUE", "WHITE_ORANGE", "YELLOW", "RED")]
+    banner = lambda c: "KUI/Sprites/banner_" + c.lower()
+    sets = [{"color": c, "great": banner(c), "amazing": banner(c), "awesome": banner(c),
+             "bravo": banner(c), "completed": banner(c)}
+            for c in ("WHITE_BLUE", "WHITE_ORANGE", "YELLOW", "RED")]
     mgr = {"GratificationsManger": {
         "gratificationResources": sets, "particles": ["Particles"],
         "greatGO": "Great", "fantasticGO": "Fantastic", "completedGO": "Completed",
@@ -374,7 +380,7 @@ def gratifications():
                     [node("Label", {"RectTransform": stretch(), "Text": text(t, 96)})],
                     active=False) for n, t, c in sentences]
     particles = node("Particles", {"ParticleSystem": {
-        "playOnAwake": False, "loop": False, "duration": 0.3, "startLifetime": 0.8,
+        "uiSpace": True, "playOnAwake": False, "loop": False, "duration": 0.3, "startLifetime": 0.8,
         "startSpeed": 400, "startSize": 18, "rateOverTime": 0, "bursts": [{"time": 0,
                                                                            "count": 40}],
         "startColor": "#FFE066FF"}}, position=[540, 1260, 0])
@@ -452,11 +458,7 @@ def settings_and_sounds():
         "ProgressBar_colorBar": "GREEN", "ProgressBar_colorDotted": "PINK",
         "LevelLabel_color": "BLUE", "Gratifications_color": "YELLOW",
         "Gratifications_particlesON": "YES", "scoreTYPE": "ON"})
-    tags = [("coin+", "coin_plus"), ("coin-", "coin_minus"), ("win", "win"), ("lost", "lost"),
-            ("BT_big", "bt_big"), ("BT_small", "bt_small"), ("Sound1", "sound1"),
-            ("Sound2", "sound2")]
-    write("KUI/Sounds/KUISounds", {"type": "SoundSet", "soundsElements": [
-        {"tag": t, "clips": ["KUI/Sounds/" + f + ".wav"]} for t, f in tags]})
+    # The sound set is written with its sounds by tools/make_kui_sounds.py.
 
 
 def demo_scene():

@@ -137,10 +137,19 @@ protected:
         Step();
     }
 
-    // Sound tags played since the last clear, by clip name.
+    // Sounds played since the last clear, by clip name without its variant number
+    // ("coin_plus_2" is a "coin_plus"); the music loop is left out.
     std::vector<std::string> Played() const {
         std::vector<std::string> out;
-        for (const auto& p : engine::Audio::NullBackend().plays) out.push_back(p.clip);
+        for (const auto& p : engine::Audio::NullBackend().plays) {
+            std::string name = p.clip;
+            if (name == "music_loop") continue;
+            if (const size_t cut = name.find_last_of('_');
+                cut != std::string::npos && cut + 1 < name.size() &&
+                name.find_first_not_of("0123456789", cut + 1) == std::string::npos)
+                name.erase(cut);
+            out.push_back(name);
+        }
         return out;
     }
 
