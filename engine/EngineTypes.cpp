@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/GltfMesh.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/Sprite.h"
@@ -54,6 +55,7 @@ void RegisterPresentationTypes() {
     RegisterComponent<Camera>("Camera");
     RegisterComponent<VirtualCamera>("VirtualCamera");
     RegisterComponent<CameraBrain>("CameraBrain");
+    RegisterComponent<Light>("Light");
     RegisterComponent<Animator>("Animator");
     RegisterComponent<ParticleSystem>("ParticleSystem");
     RegisterComponent<AudioSource>("AudioSource");

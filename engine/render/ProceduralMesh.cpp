@@ -379,6 +379,7 @@ bool ProceduralMesh::Build(std::string& error) {
         Extrude(*this, e);
     }
     for (glm::vec3& q : positions) q += offset;
+    MarkChanged();
     return Validate(&error);
 }
 
