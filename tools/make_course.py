@@ -17,14 +17,9 @@ def renderer(mesh, material):
     return {"MeshRenderer": {"mesh": "meshes/" + mesh, "sharedMaterial": "materials/" + material}}
 
 
-# Drawing settings the renderer reads (blend, colour and size over life); left out until the
-# renderer that reads them is in.
-LATER = ("blendMode", "endColor", "endSize")
-
-
 def fx(**settings):
     d = {"playOnAwake": True, "loop": False}
-    d.update({k: v for k, v in settings.items() if k not in LATER})
+    d.update(settings)
     return {"ParticleSystem": d}
 
 
@@ -63,6 +58,60 @@ CRUMBLE = fx(loop=True, duration=1, startLifetime=0.6, lifetimeSpread=0.3, start
              startColors=["#B98B5E", "#8A6240", "#D9B48A"], endColor="#8A624000", endSize=0.6)
 
 
+# The finish's confetti: a burst of coloured paper thrown up that flutters down and ends.
+CONFETTI = fx(playOnAwake=False, duration=0.5, startLifetime=2.6, lifetimeSpread=0.3,
+              startSpeed=9, speedSpread=0.4, startSize=0.2, sizeSpread=0.4, shapeAngle=30,
+              shapeRadius=0.4, gravityModifier=0.45, rateOverTime=0,
+              bursts=[{"time": 0, "count": 50}, {"time": 0.25, "count": 30}], maxParticles=90,
+              startColors=["#FF4F7B", "#FFD23F", "#3EC1FF", "#7CE07A", "#B57BFF", "#FFFFFF"],
+              endColor="#FFFFFF80", endSize=0.9)
+
+
+def podium_column(name, place, x, h):
+    """A podium step h high; its place sits one unit below the step's top (a finisher is put at
+    its place's height + 1, standing on the step)."""
+    step = {"type": "ProceduralMesh", "shape": "Box", "size": [1.5, h, 1.5], "cornerRadius": 0.12,
+            "bevel": 0.06, "bevelSegments": 2, "offset": [0, h / 2, 0]}
+    return {"name": name, "layer": "Platform", "position": [x, 0, 0],
+            "components": {"BoxCollider": {"size": [1.5, h, 1.5], "center": [0, h / 2, 0]},
+                           "MeshRenderer": {"mesh": step, "sharedMaterial": "materials/podium"}},
+            "children": [{"name": place, "position": [0, round(h - 1.0, 3), 0]}]}
+
+
+def finish_light(name, x):
+    """A lamp post; its light and glow ("Lights/<name>") switch on when the player wins."""
+    return {"name": name, "position": [x, 3.1, 4], "components": {
+        "Light": {"type": "Point", "color": "#FFE3A0", "intensity": 2.5, "range": 14}},
+        "children": [{"name": "Glow", "scale": 1.25, "components": renderer("light_lamp", "light_lamp")}]}
+
+
+def finish_island():
+    return island("Finish", (16, 12), {"FinalPlatform": {
+        "lights": ["Lights/Left", "Lights/Right"],
+        "firstPlace": "Podium/ColumnFirst/First",
+        "secondPlace": "Podium/ColumnSecond/Second",
+        "thirdPlace": "Podium/ColumnThird/Third",
+        "confettiParticles": ["Confetti/Left", "Confetti/Right"]}}, [
+        {"name": "FinishVolume", "tag": "Finish", "components": {"BoxCollider": {
+            "size": [16, 4, 12], "center": [0, 1.5, 0], "isTrigger": True}}},
+        {"name": "Podium", "position": [0, 0.1, 3],
+         "components": {"PodiumBehaviour": {"Columns": [
+             "Podium/ColumnFirst", "Podium/ColumnSecond", "Podium/ColumnThird"]}},
+         "children": [podium_column("ColumnFirst", "First", 0, 1.0),
+                      podium_column("ColumnSecond", "Second", -1.6, 0.6),
+                      podium_column("ColumnThird", "Third", 1.6, 0.3)]},
+        {"name": "Posts", "children": [
+            {"name": side, "position": [x, 3.1, 4], "components": renderer("light_post", "light_post"),
+             "children": [{"name": "Lamp", "components": renderer("light_lamp", "light_post")}]}
+            for side, x in (("Left", -6), ("Right", 6))]},
+        {"name": "Lights", "children": [dict(finish_light("Left", -6), active=False),
+                                        dict(finish_light("Right", 6), active=False)]},
+        {"name": "Confetti", "children": [
+            {"name": side, "position": [x, 1, 4], "rotation": UP, "components": CONFETTI}
+            for side, x in (("Left", -5), ("Right", 5))]},
+    ], mesh="island_finish")
+
+
 def tile(name, component, material, comment, placement=PUFF, movement=BUBBLES, lays=True):
     return {
         "name": name, "layer": "Hexagon",
@@ -78,11 +127,11 @@ def tile(name, component, material, comment, placement=PUFF, movement=BUBBLES, l
         ]}, comment
 
 
-def island(name, size, components, children=None):
+def island(name, size, components, children=None, mesh="island"):
     """An island part: levels set its collider to the island's size and give it its own mesh."""
     w, d = size
     comps = {"BoxCollider": {"size": [w, 2, d], "center": [0, -0.9, 0]}}
-    comps.update(renderer("island", "island"))
+    comps.update(renderer(mesh, "island"))
     comps.update(components)
     node = {"name": name, "layer": "Platform", "components": comps}
     if children:
@@ -116,6 +165,9 @@ PARTS = {
         {"name": "EnemySpawn 2", "position": [-2, 0.1, -4]},
         {"name": "EnemySpawn 3", "position": [2, 0.1, -4]},
     ]), "The start: the player's spawn point in front, four opponent spawn points around it."),
+    "levels/parts/finish_island": (finish_island(),
+                                   "The finish: the whole top is the finish volume; the first three runners go to\n"
+                                   "the podium's steps. The lamps light up and the confetti flies when the player wins."),
     "levels/parts/spawner": ({
         "name": "Spawner", "tag": "spawner",
         "components": {

@@ -194,7 +194,7 @@ def slab(w, h, r, color, lip, margin=2):
 
 
 def panels():
-    for name in ("blue", "green", "pink", "grey", "orange", "purple", "dark", "white"):
+    for name in ("blue", "green", "pink", "grey", "orange", "yellow", "purple", "dark", "white"):
         c = COLORS[name]
         sprite("panel_" + name, 128, 128, slab(128, 128, 40, c, 10), border=[48, 52, 48, 48])
         sprite("button_" + name, 128, 128, slab(128, 128, 44, c, 14), border=[50, 56, 50, 50])

@@ -53,16 +53,14 @@ def joint(name, position, children):
     return {"name": name, "position": position, "children": children}
 
 
-def effect(name, position, fx):
-    return {"name": name, "position": position, "components": {"ParticleSystem": fx}}
-
-
 # The sparkle when a runner reappears on an island after a fall: a ring of bright specks that
 # rise and fade. Its colour is the runner's, set at set-up.
 RESPAWN_SPARKLE = {
     "playOnAwake": False, "loop": False, "duration": 0.35, "startLifetime": 0.8, "startSpeed": 2.2,
     "startSize": 0.22, "startColor": "#FFFFFF", "gravityModifier": -0.15, "rateOverTime": 0,
     "bursts": [{"time": 0, "count": 18}, {"time": 0.2, "count": 10}], "maxParticles": 40,
+    "shapeAngle": 40, "shapeRadius": 0.35, "speedSpread": 0.5, "sizeSpread": 0.4,
+    "blendMode": "Additive", "endColor": "#FFFFFF00", "endSize": 0.3,
 }
 
 
@@ -85,7 +83,8 @@ def rig():
             {"name": "Crown", "active": False, "scale": 1.5, "components": {
                 "MeshRenderer": {"mesh": "meshes/crown", "sharedMaterial": "materials/crown"},
                 "Crown": {"RotationSpeed": 90, "VerticalSpeed": 3, "VerticalRange": 0.08}}}]},
-        effect("Spawn", [0, 0.1, 0], RESPAWN_SPARKLE),
+        {"name": "Spawn", "position": [0, 0.1, 0], "rotation": [-90, 0, 0],
+         "components": {"ParticleSystem": RESPAWN_SPARKLE}},
         # The flag and name float over the runner, facing the camera behind it.
         part("Flag", "flag", "flag", [0, 2.5, 0], scale=[0.5, 0.34, 1]),
         {"name": "Name", "position": [0, 2.9, 0],
