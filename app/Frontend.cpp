@@ -77,6 +77,8 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     wc.width = config.width;
     wc.height = config.height;
     wc.hidden = config.offscreen;
+    // The renderer draws into its own multisampled picture and resolves it into the window.
+    wc.msaaSamples = 0;
     f->window_ = engine::sdl::Window::Open(wc, error);
     if (!f->window_) {
         error = "the game window does not open (" + error +

@@ -3,6 +3,14 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#define HEXWAY_PIN_GL_DRIVERS 1
+#endif
+
 namespace engine::sdl {
 
 namespace {
@@ -35,7 +43,25 @@ void SetAttributes(const ContextAsk& ask) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, ask.samples);
 }
 
+#ifdef HEXWAY_PIN_GL_DRIVERS
+// Mesa's drivers (and the D-Bus library SDL talks to the desktop through) keep allocations to the
+// end of the process that the leak checker cannot tell from ours once the driver is unloaded (its
+// frames then have no module name to suppress by). Sanitizer builds keep every loaded driver loaded
+// and suppress leaks from inside it.
+int PinDriver(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+#endif
+
 }  // namespace
+
+#ifdef HEXWAY_PIN_GL_DRIVERS
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libdbus-1.so\n";
+}
+#endif
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
     if (config.width <= 0 || config.height <= 0) {
@@ -92,6 +118,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         error = std::string("the GL context cannot be made current: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef HEXWAY_PIN_GL_DRIVERS
+    dl_iterate_phdr(PinDriver, nullptr);
+#endif
     // libepoxy resolves GL entry points against the current context on first use; asking the
     // version here checks that it sees one.
     w->glVersion_ = epoxy_gl_version();
