@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Camera.h"
 #include "tests/TempDir.h"
 #include "tests/engine/platform/sdl/GlContextFixture.h"
 
@@ -113,6 +114,11 @@ TEST_F(FrontendTest, TheGamesVsyncCountReachesTheWindow) {
 
 TEST_F(FrontendTest, F12WritesANumberedPictureIntoTheDataDirectory) {
     dir.Write("screenshot-1.png", "an earlier run's");
+    // Nothing drawn yet: no picture, and no file pretending to be one.
+    EXPECT_FALSE(frontend->WriteScreenshot((dir.path() / "none.png").string()));
+    EXPECT_FALSE(fs::exists(dir.path() / "none.png"));
+    world.CreateObject("Camera").AddComponent<engine::Camera>();
+    world.Step(1.0f / 60.0f);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_F12;
@@ -123,6 +129,13 @@ TEST_F(FrontendTest, F12WritesANumberedPictureIntoTheDataDirectory) {
     const std::string png = dir.Read("screenshot-2.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The header's width and height (big-endian at bytes 16 and 20): the drawable's pixels.
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+        return static_cast<int>(v);
+    };
+    EXPECT_EQ(glm::ivec2(be32(16), be32(20)), frontend->window().DrawableSize());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <vector>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -161,22 +163,6 @@ void Window::SwapBuffers() {
 
 void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, context_);
-}
-
-void Window::ReadPixels(std::vector<uint8_t>& rgba) const {
-    const glm::ivec2 size = DrawableSize();
-    rgba.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-}
-
-void Window::Clear(float r, float g, float b, float a) {
-    const glm::ivec2 size = DrawableSize();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Window::SetFullscreen(bool fullscreen) {
