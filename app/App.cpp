@@ -111,6 +111,7 @@ bool App::Init() {
     if (!options_.map.empty()) aids_->trails = &aidsObject.AddComponent<game::RunnerTrails>();
     if (options_.autoplay) {
         auto& bot = aidsObject.AddComponent<game::AutoplayBot>();
+        if (options_.autoplayPause) bot.openPauseAt = static_cast<float>(*options_.autoplayPause);
         bot.onResult = [this](const game::RaceResult& r) {
             std::printf("%s\n", r.Line().c_str());
             std::fflush(stdout);

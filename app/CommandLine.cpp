@@ -64,6 +64,7 @@ const char* Usage() {
            "  --check-content     load all content, list every problem, exit 1 if any\n"
            "  --autoplay          a bot plays the player's runner (taps, joystick, popups)\n"
            "  --levels K          stop after K level results (one line each)\n"
+           "  --autoplay-pause S  the bot stops and opens the pause menu S seconds into a race\n"
            "  --map FILE          write a top-down PNG of the level at the end of the run,\n"
            "                      or of each level when a bot plays\n"
            "  --log-level LEVEL   debug, info, warning or error (default info)\n"
@@ -117,6 +118,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 return false;
             }
             out.levels = n;
+        } else if (name == "--autoplay-pause") {
+            double s = 0.0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s)) {
+                error = name + ": \"" + v + "\" is not a positive number of seconds";
+                return false;
+            }
+            out.autoplayPause = s;
         } else if (name == "--map") {
             if (!value(v)) return false;
             if (v.empty()) {

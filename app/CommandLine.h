@@ -22,8 +22,10 @@ struct Options {
     bool checkContent = false;
     bool autoplay = false;            // a bot plays the player through the real input path
     std::optional<long long> levels;  // stop after this many level results
-    std::string map;                  // top-down PNG of the level, written at the end
-    int width = 540;                  // window size (--size WxH), portrait by default
+    // The bot opens the pause menu this many seconds into each race (a picture of the menu).
+    std::optional<double> autoplayPause;
+    std::string map;  // top-down PNG of the level, written at the end
+    int width = 540;  // window size (--size WxH), portrait by default
     int height = 960;
     std::string screenshot;  // PNG of the last frame, written at the end
     bool help = false;

@@ -219,15 +219,19 @@ namespace {
 TEST(CommandLineTest, AutoplayOptions) {
     app::Options o;
     std::string error;
-    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--levels", "3", "--map", "m.png"}, o, error))
+    ASSERT_TRUE(app::ParseCommandLine(
+        {"--autoplay", "--levels", "3", "--map", "m.png", "--autoplay-pause", "2.5"}, o, error))
         << error;
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.levels, 3);
+    EXPECT_EQ(o.autoplayPause, 2.5);
     EXPECT_EQ(o.map, "m.png");
     for (const auto& [args, expected] :
          std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--levels", "0"}, "--levels: \"0\" is not a whole number of levels (1 or more)"},
              {{"--map="}, "--map: needs a file name"},
+             {{"--autoplay-pause", "-1"},
+              "--autoplay-pause: \"-1\" is not a positive number of seconds"},
              {{"--autoplay=1"}, "--autoplay: takes no value"}}) {
         app::Options bad;
         EXPECT_FALSE(app::ParseCommandLine(args, bad, error));
