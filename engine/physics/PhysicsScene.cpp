@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -251,7 +252,7 @@ void PhysicsScene::DropIfEmpty() {
 
 void PhysicsScene::Add(Collider& c) {
     if (c.entry_) return;
-    auto e = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> e = NewEntry();
     e->collider = &c;
     e->object = &c.gameObject();
     e->transform = &c.transform();
@@ -305,7 +306,7 @@ void PhysicsScene::Remove(Collider& c) {
     // Trigger pairs of the last step and the lists of changed, moved and new entries may still
     // point at the entry until the next pass.
     if (owned->pairs.empty() && !owned->changed && !owned->moveListed && !owned->leafPending)
-        owned.reset();
+        Recycle(std::move(owned));
     else
         graveyard_.push_back(std::move(owned));
     DropIfEmpty();
@@ -345,6 +346,20 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
     if (body) body->colliders.push_back(&e);
     MarkChanged(e);
     if (!e.removed) MarkMoved(e);
+}
+
+std::unique_ptr<ColliderEntry> PhysicsScene::NewEntry() {
+    if (spareEntries_.empty()) return std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> e = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    return e;
+}
+
+void PhysicsScene::Recycle(std::unique_ptr<ColliderEntry> e) {
+    // Made anew in place: clearing a level and laying the next one allocate no entries.
+    e->~ColliderEntry();
+    new (e.get()) ColliderEntry();
+    spareEntries_.push_back(std::move(e));
 }
 
 void PhysicsScene::NoteMoved(ColliderEntry& e) {
@@ -912,6 +927,7 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
 
     for (ColliderEntry* e : changed_) e->changed = false;
     changed_.clear();
+    for (auto& e : graveyard_) Recycle(std::move(e));
     graveyard_.clear();
 }
 

@@ -127,6 +127,8 @@ private:
     void SyncEntry(detail::ColliderEntry& e, bool force);
     void UpdatePose(detail::ColliderEntry& e);
     void InsertPendingLeaves();
+    std::unique_ptr<detail::ColliderEntry> NewEntry();
+    void Recycle(std::unique_ptr<detail::ColliderEntry> e);
     void SetShape(detail::ColliderEntry& e, std::unique_ptr<btCollisionShape> shape);
     void RebuildShape(detail::ColliderEntry& e);
     void ResolveBody(detail::ColliderEntry& e);
@@ -161,7 +163,8 @@ private:
     btPersistentManifold manifold_;
     std::array<btDbvt, 32> trees_;
     std::vector<std::unique_ptr<detail::ColliderEntry>> entries_;
-    std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;  // freed after the next pass
+    std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;     // freed after the next pass
+    std::vector<std::unique_ptr<detail::ColliderEntry>> spareEntries_;  // freed, for reuse
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;
     void ErasePair(uint64_t key);
     static bool WantsStay(const detail::ColliderEntry& a, const detail::ColliderEntry& b);
