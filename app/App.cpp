@@ -137,6 +137,14 @@ void App::Frame(float dt) {
     world_->Step(dt);
     if (frontend_) frontend_->EndFrame(*world_);
     engine::Platform::EndFrame();
+    if (frontend_ && frames_ == 0) {
+        // Cold start: content, window, renderer and scene, up to the first picture shown.
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - constructed_)
+                              .count();
+        engine::Log::Debug("first frame presented " + std::to_string(static_cast<int>(ms)) +
+                           " ms after start");
+    }
     ++frames_;
 }
 
