@@ -30,7 +30,9 @@ using Status = GameManager::Status;
 
 std::string RaceResult::Line() const {
     char buf[128];
-    if (won)
+    if (timedOut)
+        std::snprintf(buf, sizeof buf, "level %d (template %d): timed out", level, templ);
+    else if (won)
         std::snprintf(buf, sizeof buf, "level %d (template %d): won, place %d, %.1f s", level,
                       templ, place, static_cast<double>(seconds));
     else
@@ -78,8 +80,13 @@ void AutoplayBot::ReleasePointer() {
 
 void AutoplayBot::Update() {
     GameManager* gm = world().FindObjectOfType<GameManager>();
-    if (!gm) return;
+    if (!gm || timedOut_) return;
     const double now = world().time().time;
+    if (now - levelSince_ > levelTimeLimit) {
+        ReleasePointer();
+        ReportTimeOut();
+        return;
+    }
     const Status status = gm->status;
     if (status != lastStatus_) {
         if (status == Status::WaitingForTap) tapped_ = false;
@@ -92,6 +99,10 @@ void AutoplayBot::Update() {
             route_.clear();
             plannedFrom_ = nullptr;
             lastPlan_ = -1.0;
+            backOffUntil_ = -1.0;
+            stuckSince_ = now;
+            if (PlayerController* p = PlayerController::Instance.Get())
+                stuckFrom_ = p->transform().position();
         }
         if (status == Status::EndLevel) {
             ReleasePointer();
@@ -100,6 +111,7 @@ void AutoplayBot::Update() {
         }
         lastStatus_ = status;
     }
+    if (!drive) return;
     switch (status) {
         case Status::WaitingForTap:
             if (!tapped_) {
@@ -120,10 +132,10 @@ void AutoplayBot::Update() {
     }
 }
 
-void AutoplayBot::Report(GameManager& gm) {
-    if (reported_) return;
-    reported_ = true;
-    RaceResult r;
+namespace {
+
+// The level number and template index of the loader's current level.
+void LevelOf(RaceResult& r) {
     LevelManager& lm = *LevelManager::Instance();
     // A win has already stored the next index; the level just played is the loader's index.
     r.level = lm.Current() + 1;
@@ -132,6 +144,25 @@ void AutoplayBot::Report(GameManager& gm) {
         n = std::max<int>(1,
                           static_cast<int>(lm.levelManagerPrefab->levelSet->levelPrefabs.size()));
     r.templ = ((lm.Current() % n) + n) % n;
+}
+
+}  // namespace
+
+void AutoplayBot::ReportTimeOut() {
+    timedOut_ = true;
+    RaceResult r;
+    LevelOf(r);
+    r.timedOut = true;
+    r.seconds = static_cast<float>(world().time().time - levelSince_);
+    if (onResult) onResult(r);
+}
+
+void AutoplayBot::Report(GameManager& gm) {
+    if (reported_) return;
+    reported_ = true;
+    levelSince_ = world().time().time;
+    RaceResult r;
+    LevelOf(r);
     PlayerController* player = PlayerController::Instance.Get();
     r.won = player && player->Finish();
     for (size_t i = 0; i < gm.podium.size(); ++i)
@@ -331,6 +362,31 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
     route_ = std::move(path);
 }
 
+bool AutoplayBot::Stuck(const glm::vec3& pos, const glm::vec2& heading, double now) {
+    if (now < backOffUntil_) return true;
+    if (backOffUntil_ >= 0.0) {
+        // The back-off is over: plan again from wherever it led, and give the new way its time.
+        backOffUntil_ = -1.0;
+        route_.clear();
+        stuckFrom_ = pos;
+        stuckSince_ = now;
+        return false;
+    }
+    if (glm::length(XZ(pos) - XZ(stuckFrom_)) > stuckDistance) {
+        stuckFrom_ = pos;
+        stuckSince_ = now;
+        return false;
+    }
+    if (now - stuckSince_ < stuckAfter) return false;
+    // Pushed against a runner, a wall or an edge: step back at an angle, the other side each time.
+    const float side = (backOffs_++ % 2 == 0) ? 1.0f : -1.0f;
+    const glm::vec2 back = -heading, across(heading.y * side, -heading.x * side);
+    const glm::vec2 dir = back + across;
+    backOff_ = glm::length(dir) > 1e-4f ? glm::normalize(dir) : glm::vec2(0.0f, -1.0f);
+    backOffUntil_ = now + backOffFor;
+    return true;
+}
+
 void AutoplayBot::Steer(GameManager& gm) {
     PlayerController* player = PlayerController::Instance.Get();
     if (!player) return;
@@ -352,8 +408,12 @@ void AutoplayBot::Steer(GameManager& gm) {
         if (route_.empty()) return;
     }
     glm::vec2 d = XZ(route_.front()) - XZ(pos);
-    const float len = glm::length(d);
+    float len = glm::length(d);
     if (len > 1e-4f) d /= len;
+    if (Stuck(pos, d, now)) {
+        d = backOff_;
+        len = 1.5f;
+    }
 
     InputManager& input = *InputManager::Instance();
     const float w = static_cast<float>(engine::Input::screenWidth());
