@@ -19,10 +19,8 @@
 #include "game/ui_kit/demo/KUIDemoManager.h"
 
 void RegisterUiKitTypes() {
-    // What the kit keeps in the preferences: two switches and two counters that only go up
-    // (coins also down, never below 0).
-    engine::Prefs::DeclareRange("vibrationIsON", 0, 1);
-    engine::Prefs::DeclareRange("KUIisSoundON", 0, 1);
+    // What the kit keeps in the preferences: two counters with ranges. The two switches
+    // ("vibrationIsON", "KUIisSoundON") take any integer, 1 being on and anything else off.
     engine::Prefs::DeclareRange("KUILevel", 1, KUI::KUILevelManager::kMaxLevel);
     engine::Prefs::DeclareRange("coins", 0, KUI::CoinsManager::kMaxCoins);
     // AnimatorController and AnimationClip, which the kit's templates use, come from

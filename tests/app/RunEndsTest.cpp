@@ -174,3 +174,33 @@ TEST(RunEndsTest, SettingsOutsideTheirRangesAreOneNamedErrorBeforeAnythingIsMade
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunEndsTest, ABrokenDecorationIsOneLineAndAPlaceholderButABrokenRuleStopsTheGame) {
+    hexway_test::TempDir dir;
+    const fs::path content = dir.path() / "content";
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    fs::remove(content / "flags" / "flag_03.png");
+    dir.Write("content/flags/flag_04.png", "not a picture");
+    const std::string args = kBot + "--levels 1 --content " + content.string() + " --data-dir " +
+                             (dir.path() / "d").string();
+    const Result r = RunHexway(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "flags/flag_03"), 1) << r.output;
+    EXPECT_NE(r.output.find("a placeholder stands in"), std::string::npos) << r.output;
+    EXPECT_EQ(Count(r.output, "flag_04.png: not a PNG file"), 1) << r.output;
+    EXPECT_EQ(Count(r.output, "level 1 (template 0): "), 1) << "the game plays\n" << r.output;
+    // The check still lists both.
+    const Result check = RunHexway("--check-content --content " + content.string());
+    EXPECT_EQ(check.status, 1) << check.output;
+
+    fs::remove(content / "config" / "enemies_roster.json");
+    const Result rule = RunHexway(args);
+    EXPECT_EQ(rule.status, 1) << rule.output;
+    EXPECT_NE(rule.output.find("enemies_roster"), std::string::npos) << rule.output;
+    EXPECT_NE(rule.output.find("scene \"main\" could not be loaded"), std::string::npos)
+        << rule.output;
+}
+
+}  // namespace
