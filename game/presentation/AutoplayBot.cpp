@@ -100,6 +100,8 @@ void AutoplayBot::Update() {
             plannedFrom_ = nullptr;
             lastPlan_ = -1.0;
             backOffUntil_ = -1.0;
+            stuckAt_.clear();
+            blocked_.clear();
             stuckSince_ = now;
             if (PlayerController* p = PlayerController::Instance.Get())
                 stuckFrom_ = p->transform().position();
@@ -258,8 +260,13 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
         }
         v.push_back({e0, areaOf(e0)});
         v.push_back({e1, areaOf(e1)});
+        float blockedNear = 0.0f;
+        for (const glm::vec2& p : blocked_) {
+            const float k = std::clamp(glm::dot(p - e0, d) / len2, 0.0f, 1.0f);
+            if (glm::length(e0 + d * k - p) < 2.5f) blockedNear = blockedPenalty;
+        }
         bridgeLinks.push_back({static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1,
-                               broken > 0 ? brokenPenalty : 0.0f});
+                               (broken > 0 ? brokenPenalty : 0.0f) + blockedNear});
     }
     for (size_t a = 0; a < areas.size(); ++a)
         for (size_t b = 0; b < areas.size(); ++b) {
@@ -378,6 +385,14 @@ bool AutoplayBot::Stuck(const glm::vec3& pos, const glm::vec2& heading, double n
         return false;
     }
     if (now - stuckSince_ < stuckAfter) return false;
+    // Stuck twice at one place: the way through it is blocked, take another.
+    constexpr float kSamePlace = 2.5f;  // world units
+    for (const glm::vec2& p : stuckAt_)
+        if (glm::length(p - XZ(pos)) < kSamePlace) {
+            blocked_.push_back(XZ(pos));
+            break;
+        }
+    stuckAt_.push_back(XZ(pos));
     // Pushed against a runner, a wall or an edge: step back at an angle, the other side each time.
     const float side = (backOffs_++ % 2 == 0) ? 1.0f : -1.0f;
     const glm::vec2 back = -heading, across(heading.y * side, -heading.x * side);

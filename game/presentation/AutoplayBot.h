@@ -48,6 +48,8 @@ public:
     float stuckDistance = 0.75f;
     // Seconds the bot steers away and sideways once stuck, before it plans again.
     float backOffFor = 0.8f;
+    // Extra cost, in world units, of a way through a place where the runner got stuck twice.
+    float blockedPenalty = 60.0f;
     // Seconds of game time a level may take from its load to its result; beyond it the level
     // ends as timed out. A race takes well under a minute, a lost one a little longer.
     double levelTimeLimit = 240.0;
@@ -93,6 +95,9 @@ private:
     double backOffUntil_ = -1.0;
     glm::vec2 backOff_{0.0f};
     int backOffs_ = 0;  // alternates the side of the detour
+    // Where the runner got stuck this level (x-z); a place it gets stuck at twice counts as
+    // blocked, and ways through it cost blockedPenalty more.
+    std::vector<glm::vec2> stuckAt_, blocked_;
 };
 
 }  // namespace game
