@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <queue>
+#include <utility>
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -103,6 +104,8 @@ void AutoplayBot::Update() {
             stuckAt_.clear();
             blocked_.clear();
             stuckSince_ = now;
+            bestToGoal_ = std::numeric_limits<float>::infinity();
+            bestSince_ = now;
             if (PlayerController* p = PlayerController::Instance.Get())
                 stuckFrom_ = p->transform().position();
         }
@@ -379,12 +382,14 @@ bool AutoplayBot::Stuck(const glm::vec3& pos, const glm::vec2& heading, double n
         stuckSince_ = now;
         return false;
     }
-    if (glm::length(XZ(pos) - XZ(stuckFrom_)) > stuckDistance) {
-        stuckFrom_ = pos;
-        stuckSince_ = now;
-        return false;
+    if (!std::exchange(backOffNow_, false)) {
+        if (glm::length(XZ(pos) - XZ(stuckFrom_)) > stuckDistance) {
+            stuckFrom_ = pos;
+            stuckSince_ = now;
+            return false;
+        }
+        if (now - stuckSince_ < stuckAfter) return false;
     }
-    if (now - stuckSince_ < stuckAfter) return false;
     // Stuck twice at one place: the way through it is blocked, take another.
     constexpr float kSamePlace = 2.5f;  // world units
     for (const glm::vec2& p : stuckAt_)
@@ -415,6 +420,19 @@ void AutoplayBot::Steer(GameManager& gm) {
         lastPlan_ = now;
     }
     lastPos_ = pos;
+    // Getting nowhere also shows as no new closest approach to the finish for a long while
+    // (going to and fro between two plans moves the runner, but not on).
+    if (const FinalPlatform* finish = world().FindObjectOfType<FinalPlatform>()) {
+        const float toGoal = glm::length(XZ(finish->transform().position()) - XZ(pos));
+        if (moved || toGoal < bestToGoal_ - 1.0f) {
+            bestToGoal_ = toGoal;
+            bestSince_ = now;
+        } else if (now - bestSince_ > noProgressFor && backOffUntil_ < 0.0) {
+            blocked_.push_back(XZ(pos));
+            bestSince_ = now;
+            backOffNow_ = true;
+        }
+    }
     while (!route_.empty() && glm::length(XZ(route_.front()) - XZ(pos)) < 0.7f)
         route_.erase(route_.begin());
     if (route_.empty()) {

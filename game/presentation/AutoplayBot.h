@@ -48,6 +48,10 @@ public:
     float stuckDistance = 0.75f;
     // Seconds the bot steers away and sideways once stuck, before it plans again.
     float backOffFor = 0.8f;
+    // Seconds without coming a unit closer to the finish after which the bot counts its way as
+    // blocked where it stands (a crumbled bridge's rebuild takes 5 s, a pile fetched about as
+    // long).
+    float noProgressFor = 15.0f;
     // Extra cost, in world units, of a way through a place where the runner got stuck twice.
     float blockedPenalty = 60.0f;
     // Seconds of game time a level may take from its load to its result; beyond it the level
@@ -98,6 +102,9 @@ private:
     // Where the runner got stuck this level (x-z); a place it gets stuck at twice counts as
     // blocked, and ways through it cost blockedPenalty more.
     std::vector<glm::vec2> stuckAt_, blocked_;
+    float bestToGoal_ = 0.0f;  // closest the runner came to the finish this level (world units)
+    double bestSince_ = 0.0;
+    bool backOffNow_ = false;  // no progress: back off in the next steer
 };
 
 }  // namespace game
