@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <random>
-
 #include <stdlib.h>
 
 #include <atomic>
@@ -14,7 +12,9 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
+#include "app/Frontend.h"
 #include "app/Recording.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -38,12 +38,6 @@ namespace fs = std::filesystem;
 namespace app {
 
 namespace {
-
-std::atomic<bool> g_quit{false};
-
-void OnSignal(int) {
-    g_quit = true;
-}
 
 // A fresh directory under the system's temporary folder, removed with its files at the end.
 class TemporaryDataDir {
@@ -70,6 +64,279 @@ private:
     fs::path path_;
 };
 
+}  // namespace
+
+// The bot and the map's trails ride on one object of their own, kept across loads; with them
+// the run's recording or the recording it replays.
+struct AutoplayAids {
+    game::RunnerTrails* trails = nullptr;
+    game::AutoplayBot* bot = nullptr;
+    long long results = 0;
+    bool mapWritten = false;
+    std::vector<std::string> resultLines;
+    std::optional<TemporaryDataDir> botData;  // the bot's (or a replay's) own data directory
+    RunRecorder recorder;
+    Recording replay;
+    bool replaying = false;
+    size_t nextScreen = 0;  // the replay's next screen size change
+    bool started = false;   // the scene loaded and the run began
+};
+
+App::App(Options options, fs::path executable)
+    : options_(std::move(options)), executable_(std::move(executable)) {}
+
+App::~App() {
+    if (started_) Shutdown();
+}
+
+bool App::InitContent() {
+    fs::path content = options_.contentDir.empty() ? engine::Resources::FindContentRoot(executable_)
+                                                   : fs::path(options_.contentDir);
+    std::error_code ec;
+    if (content.empty() || !fs::is_directory(content, ec)) {
+        engine::Log::Error(content.empty()
+                               ? std::string("no content directory next to the executable or in "
+                                             "share/hexway; give one with --content DIR")
+                               : "--content: " + content.string() + " is not a directory");
+        status_ = 1;
+        return false;
+    }
+    if (!fs::is_directory(content / "scenes", ec)) {
+        engine::Log::Error("--content: " + content.string() +
+                           " has no scenes folder, so it is not a content directory");
+        status_ = 1;
+        return false;
+    }
+    if (!options_.map.empty()) {
+        // Found out before the first level rather than after it, once.
+        const fs::path folder = fs::absolute(fs::path(options_.map), ec).parent_path();
+        if (!fs::is_directory(folder, ec)) {
+            engine::Log::Error("--map: " + options_.map + ": the folder " + folder.string() +
+                               " does not exist");
+            status_ = 2;
+            return false;
+        }
+    }
+    if (options_.checkContent) {
+        // The level rules run over the content the check loaded: a broken level is told once.
+        const int problems = engine::CheckContent(content, [] {
+            const int levelProblems = game::CheckShippedLevels();
+            engine::Log::Info("level rules: " + std::to_string(levelProblems) + " problems");
+        });
+        engine::Resources::Clear();
+        status_ = problems == 0 ? 0 : 1;
+        return false;
+    }
+    engine::Resources::SetContentRoot(content);
+    return true;
+}
+
+bool App::Init() {
+    engine::Log::SetMinLevel(options_.logLevel);
+#ifdef HEXWAY_HAS_ENGINE_TYPES
+    engine::RegisterEngineTypes();
+#endif
+    game::RegisterGameTypes();
+    if (!InitContent()) return false;
+
+    // A replay takes its seed, scene and stored preferences from the recording; a recorded run
+    // without --seed draws one, so that the recording can name it.
+    aids_ = std::make_unique<AutoplayAids>();
+    AutoplayAids& aids = *aids_;
+    std::string fileError;
+    if (!options_.replay.empty() && !aids.replay.Read(options_.replay, fileError)) {
+        engine::Log::Error(fileError);
+        status_ = 2;
+        return false;
+    }
+    if (!options_.record.empty() && !aids.recorder.Open(options_.record, fileError)) {
+        engine::Log::Error(fileError);
+        status_ = 2;
+        return false;
+    }
+    aids.replaying = !options_.replay.empty();
+    const std::string scene = aids.replaying ? aids.replay.scene : options_.scene;
+    uint32_t seed = aids.replaying ? aids.replay.seed : options_.seed.value_or(0);
+    if (!aids.replaying && !options_.seed && !options_.record.empty()) seed = std::random_device{}();
+
+    // The bot's races would add to the player's own progress: without a data directory of its
+    // own it plays on a fresh one, removed at the end.
+    if (aids.replaying || (options_.autoplay && options_.dataDir.empty())) {
+        aids.botData.emplace();
+        if (!aids.botData->path().empty() && !aids.replaying)
+            engine::Log::Info("autoplay: no --data-dir given; playing on a fresh data directory " +
+                              aids.botData->path().string() + " (removed at the end)");
+    }
+    const fs::path dataDir = aids.botData                ? aids.botData->path()
+                             : options_.dataDir.empty() ? engine::Platform::DefaultDataDir()
+                                                        : fs::path(options_.dataDir);
+    if (!dataDir.empty())
+        engine::Platform::UseDataDir(dataDir);  // on failure the run goes on in memory (logged)
+    if (aids.replaying)
+        for (const auto& [key, value] : aids.replay.prefs)
+            engine::Platform::Prefs().SetInt(key, value);
+    if (options_.seed || aids.replaying || !options_.record.empty()) engine::Random::Seed(seed);
+    aids.recorder.Start(seed, scene, engine::Platform::Prefs().Values());
+    engine::Input::SetReplaying(aids.replaying);
+    engine::Input::SetObserver([this](uint64_t frame, const engine::PointerEvent& e) {
+        if (aids_) aids_->recorder.Event(frame, e);
+    });
+
+    // A headless run draws nothing unless a screenshot is asked for, which renders offscreen.
+    if (!options_.headless || !options_.screenshot.empty()) {
+        FrontendConfig config;
+        config.width = options_.width;
+        config.height = options_.height;
+        config.offscreen = options_.headless;
+        config.sound = !options_.headless;
+        config.dataDir = dataDir;
+        std::string error;
+        frontend_ = Frontend::Open(config, error);
+        if (!frontend_) {
+            engine::Log::Error(error);
+            status_ = 1;
+            return false;
+        }
+    }
+
+    started_ = true;
+    world_ = std::make_unique<engine::World>();
+    engine::InstallSceneBuilder(*world_);
+    if (!engine::LoadScene(*world_, scene)) {
+        engine::Log::Error("scene \"" + scene + "\" could not be loaded");
+        status_ = 1;
+        return false;
+    }
+    const bool race = world_->FindObjectOfType<GameManager>() != nullptr;
+    if (options_.autoplay && !race) {
+        engine::Log::Error("--autoplay: scene \"" + scene + "\" has no race to play");
+        status_ = 2;
+        return false;
+    }
+    engine::SceneObject& aidsObject = world_->CreateObject("Autoplay");
+    world_->DontDestroyOnLoad(aidsObject);
+    if (!options_.map.empty()) aids.trails = &aidsObject.AddComponent<game::RunnerTrails>();
+    // A recorded or replayed race reports its results as the bot's do; the bot only watches
+    // unless it plays.
+    if (options_.autoplay || (race && (aids.replaying || !options_.record.empty()))) {
+        aids.bot = &aidsObject.AddComponent<game::AutoplayBot>();
+        aids.bot->drive = options_.autoplay && !aids.replaying;
+        if (options_.levelLimit) aids.bot->levelTimeLimit = *options_.levelLimit;
+        aids.bot->onResult = [this](const game::RaceResult& r) {
+            std::printf("%s\n", r.Line().c_str());
+            std::fflush(stdout);
+            ++aids_->results;
+            aids_->resultLines.push_back(r.Line());
+            aids_->recorder.Result(world_->time().frameCount, r.Line());
+            if (r.timedOut) status_ = 1;
+            if (!options_.map.empty())
+                aids_->mapWritten = game::WriteCourseMap(*world_, options_.map, aids_->trails);
+        };
+    }
+    for (const auto& e : aids.replay.events) engine::Input::QueueReplayed(*world_, e.frame, e.event);
+    aids.started = true;
+    return true;
+}
+
+bool App::Running() const {
+    if (!world_ || !aids_ || !aids_->started || quitRequested_) return false;
+    if (frontend_ && frontend_->closed()) return false;
+    if (aids_->replaying) return static_cast<size_t>(frames_) < aids_->replay.frameTimes.size();
+    if (aids_->bot && aids_->bot->TimedOut()) return false;  // a stuck level ends the run
+    if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.levels && aids_->results >= *options_.levels) return false;
+    if (options_.seconds && world_->time().time >= *options_.seconds - 1e-9) return false;
+    return true;
+}
+
+void App::Frame(float dt) {
+    if (!world_) return;
+    if (frontend_) frontend_->BeginFrame(*world_);
+    const uint64_t frame = world_->time().frameCount + 1;
+    if (aids_ && aids_->replaying) {
+        const Recording& r = aids_->replay;
+        dt = r.frameTimes[static_cast<size_t>(frames_)];
+        for (; aids_->nextScreen < r.screens.size() && r.screens[aids_->nextScreen].frame <= frame;
+             ++aids_->nextScreen)
+            engine::Input::SetScreenSize(r.screens[aids_->nextScreen].width,
+                                         r.screens[aids_->nextScreen].height);
+    }
+    if (aids_)
+        aids_->recorder.Frame(frame, dt, engine::Input::screenWidth(),
+                              engine::Input::screenHeight());
+    world_->Step(dt);
+    if (frontend_) frontend_->EndFrame(*world_);
+    engine::Platform::EndFrame();
+    ++frames_;
+}
+
+double App::FramePeriod() const {
+    if (options_.fixedDt || !options_.replay.empty()) return 0.0;
+    if (frontend_ && frontend_->pacedBySwap()) return 0.0;
+    // The game's frame-rate target, 60 when it sets none.
+    const int fps = world_ && world_->targetFrameRate > 0 ? world_->targetFrameRate : 60;
+    return 1.0 / fps;
+}
+
+void App::WriteEndOfRunFiles() {
+    // The picture of the last result stands, unless a later level is still running.
+    GameManager* gm = world_->FindObjectOfType<GameManager>();
+    const bool levelRunning = !gm || gm->status != GameManager::Status::EndLevel;
+    if (aids_ && !options_.map.empty() && (!aids_->mapWritten || levelRunning) &&
+        !game::WriteCourseMap(*world_, options_.map, aids_->trails))
+        status_ = 1;
+    if (frontend_ && !options_.screenshot.empty() &&
+        !frontend_->WriteScreenshot(options_.screenshot))
+        status_ = 1;
+    if (!aids_) return;
+    if (!options_.record.empty() &&
+        !aids_->recorder.Finish(static_cast<uint64_t>(frames_), RunnerPlaces(*world_))) {
+        engine::Log::Error("--record: " + options_.record + ": could not be written");
+        status_ = 1;
+    }
+    if (aids_->replaying) {
+        const auto differences =
+            CompareReplay(aids_->replay, aids_->resultLines, RunnerPlaces(*world_));
+        for (const std::string& d : differences)
+            engine::Log::Error("replay: " + options_.replay + ": " + d);
+        if (differences.empty())
+            engine::Log::Info("replay: " + std::to_string(aids_->resultLines.size()) +
+                              " results and " + std::to_string(aids_->replay.runners.size()) +
+                              " runner positions as recorded");
+        else
+            status_ = 1;
+    }
+}
+
+int App::Shutdown() {
+    if (!started_) return status_;
+    started_ = false;
+    if (world_) {
+        if (aids_ && aids_->started) {
+            WriteEndOfRunFiles();
+            engine::Log::Info("ran " + std::to_string(frames_) + " frames, " +
+                              std::to_string(world_->time().time) + " s of game time");
+        }
+        engine::Platform::Flush();
+        world_.reset();
+    }
+    engine::Platform::Flush();
+    engine::Input::SetObserver(nullptr);
+    engine::Input::SetReplaying(false);
+    aids_.reset();  // the bot's temporary data directory goes with it
+    // After the world: its sources stop their voices on the way out.
+    frontend_.reset();
+    return status_;
+}
+
+namespace {
+
+std::atomic<bool> g_quit{false};
+
+void OnSignal(int) {
+    g_quit = true;
+}
+
 fs::path ExecutablePath(const std::string& argv0) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -79,205 +346,30 @@ fs::path ExecutablePath(const std::string& argv0) {
 }  // namespace
 
 int Run(const Options& options, const std::string& executable) {
-    engine::Log::SetMinLevel(options.logLevel);
-#ifdef HEXWAY_HAS_ENGINE_TYPES
-    engine::RegisterEngineTypes();
-#endif
-    game::RegisterGameTypes();
-
-    fs::path content = options.contentDir.empty()
-                           ? engine::Resources::FindContentRoot(ExecutablePath(executable))
-                           : fs::path(options.contentDir);
-    std::error_code ec;
-    if (content.empty() || !fs::is_directory(content, ec)) {
-        engine::Log::Error(content.empty()
-                               ? std::string("no content directory next to the executable or in "
-                                             "share/hexway; give one with --content DIR")
-                               : "--content: " + content.string() + " is not a directory");
-        return 1;
-    }
-    if (!fs::is_directory(content / "scenes", ec)) {
-        engine::Log::Error("--content: " + content.string() +
-                           " has no scenes folder, so it is not a content directory");
-        return 1;
-    }
-    if (!options.map.empty()) {
-        // Found out before the first level rather than after it, once.
-        const fs::path folder = fs::absolute(fs::path(options.map), ec).parent_path();
-        if (!fs::is_directory(folder, ec)) {
-            engine::Log::Error("--map: " + options.map + ": the folder " + folder.string() +
-                               " does not exist");
-            return 2;
-        }
-    }
-    if (options.checkContent) {
-        // The level rules run over the content the check loaded: a broken level is told once.
-        const int problems = engine::CheckContent(content, [] {
-            const int levelProblems = game::CheckShippedLevels();
-            engine::Log::Info("level rules: " + std::to_string(levelProblems) + " problems");
-        });
-        engine::Resources::Clear();
-        return problems == 0 ? 0 : 1;
-    }
-    engine::Resources::SetContentRoot(content);
-
-    // A replay takes its seed, scene and stored preferences from the recording; a recorded run
-    // without --seed draws one, so that the recording can name it.
-    Recording replay;
-    RunRecorder recorder;
-    std::string fileError;
-    if (!options.replay.empty() && !replay.Read(options.replay, fileError)) {
-        engine::Log::Error(fileError);
-        return 2;
-    }
-    if (!options.record.empty() && !recorder.Open(options.record, fileError)) {
-        engine::Log::Error(fileError);
-        return 2;
-    }
-    const bool replaying = !options.replay.empty();
-    const std::string scene = replaying ? replay.scene : options.scene;
-    uint32_t seed = replaying ? replay.seed : options.seed.value_or(0);
-    if (!replaying && !options.seed && !options.record.empty()) seed = std::random_device{}();
-
-    // The bot's races would add to the player's own progress: without a data directory of its
-    // own it plays on a fresh one, removed at the end.
-    std::optional<TemporaryDataDir> botData;
-    if (replaying || (options.autoplay && options.dataDir.empty())) {
-        botData.emplace();
-        if (!botData->path().empty() && !replaying)
-            engine::Log::Info("autoplay: no --data-dir given; playing on a fresh data directory " +
-                              botData->path().string() + " (removed at the end)");
-    }
-    const fs::path dataDir = botData                   ? botData->path()
-                             : options.dataDir.empty() ? engine::Platform::DefaultDataDir()
-                                                       : fs::path(options.dataDir);
-    if (!dataDir.empty())
-        engine::Platform::UseDataDir(dataDir);  // on failure the run goes on in memory (logged)
-    if (replaying)
-        for (const auto& [key, value] : replay.prefs) engine::Platform::Prefs().SetInt(key, value);
-    if (options.seed || replaying || !options.record.empty()) engine::Random::Seed(seed);
-    recorder.Start(seed, scene, engine::Platform::Prefs().Values());
-    engine::Input::SetReplaying(replaying);
-    engine::Input::SetObserver(
-        [&recorder](uint64_t frame, const engine::PointerEvent& e) { recorder.Event(frame, e); });
-
-    if (!options.headless) engine::Log::Info("no window backend in this build; running headless");
+    App app(options, ExecutablePath(executable));
+    if (!app.Init()) return app.Shutdown();
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    int status = 0;
-    {
-        engine::World world;
-        engine::InstallSceneBuilder(world);
-        if (!engine::LoadScene(world, scene)) {
-            engine::Log::Error("scene \"" + scene + "\" could not be loaded");
-            status = 1;
-        } else if (options.autoplay && !world.FindObjectOfType<GameManager>()) {
-            engine::Log::Error("--autoplay: scene \"" + scene + "\" has no race to play");
-            status = 2;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!g_quit && app.Running()) {
+        float dt = 0.0f;
+        if (options.fixedDt) {
+            dt = static_cast<float>(*options.fixedDt);
         } else {
-            // The bot and the map's trails ride on one object of their own, kept across loads.
-            engine::SceneObject& aids = world.CreateObject("Autoplay");
-            world.DontDestroyOnLoad(aids);
-            game::RunnerTrails* trails = nullptr;
-            if (!options.map.empty()) trails = &aids.AddComponent<game::RunnerTrails>();
-            long long results = 0;
-            bool mapWritten = false;
-            game::AutoplayBot* bot = nullptr;
-            std::vector<std::string> resultLines;
-            // A recorded or replayed race reports its results as the bot's do; the bot only
-            // watches unless it plays.
-            const bool recorded = replaying || !options.record.empty();
-            if (options.autoplay || (recorded && world.FindObjectOfType<GameManager>())) {
-                bot = &aids.AddComponent<game::AutoplayBot>();
-                bot->drive = options.autoplay && !replaying;
-                if (options.levelLimit) bot->levelTimeLimit = *options.levelLimit;
-                bot->onResult = [&](const game::RaceResult& r) {
-                    std::printf("%s\n", r.Line().c_str());
-                    std::fflush(stdout);
-                    ++results;
-                    resultLines.push_back(r.Line());
-                    recorder.Result(world.time().frameCount, r.Line());
-                    if (r.timedOut) status = 1;
-                    if (!options.map.empty())
-                        mapWritten = game::WriteCourseMap(world, options.map, trails);
-                };
-            }
-            using Clock = std::chrono::steady_clock;
-            auto last = Clock::now();
-            long long frames = 0;
-            for (const auto& e : replay.events)
-                engine::Input::QueueReplayed(world, e.frame, e.event);
-            size_t nextScreen = 0;
-            while (!g_quit) {
-                if (replaying) {
-                    if (static_cast<size_t>(frames) >= replay.frameTimes.size()) break;
-                } else {
-                    if (options.frames && frames >= *options.frames) break;
-                    if (options.levels && results >= *options.levels) break;
-                    if (bot && bot->TimedOut()) break;  // a stuck level ends the run
-                    if (options.seconds && world.time().time >= *options.seconds - 1e-9) break;
-                }
-                const uint64_t frame = world.time().frameCount + 1;
-                while (nextScreen < replay.screens.size() &&
-                       replay.screens[nextScreen].frame <= frame) {
-                    engine::Input::SetScreenSize(replay.screens[nextScreen].width,
-                                                 replay.screens[nextScreen].height);
-                    ++nextScreen;
-                }
-                float dt = 0.0f;
-                if (replaying) {
-                    dt = replay.frameTimes[static_cast<size_t>(frames)];
-                } else if (options.fixedDt) {
-                    dt = static_cast<float>(*options.fixedDt);
-                } else {
-                    // Paced to the game's frame-rate target (60 when it sets none).
-                    const int fps = world.targetFrameRate > 0 ? world.targetFrameRate : 60;
-                    const auto due = last + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(1.0 / fps));
-                    std::this_thread::sleep_until(due);
-                    const auto now = Clock::now();
-                    dt = std::chrono::duration<float>(now - last).count();
-                    last = now;
-                }
-                recorder.Frame(frame, dt, engine::Input::screenWidth(),
-                               engine::Input::screenHeight());
-                world.Step(dt);
-                engine::Platform::EndFrame();
-                ++frames;
-            }
-            if (!options.record.empty() &&
-                !recorder.Finish(static_cast<uint64_t>(frames), RunnerPlaces(world))) {
-                engine::Log::Error("--record: " + options.record + ": could not be written");
-                status = 1;
-            }
-            if (replaying) {
-                const auto differences = CompareReplay(replay, resultLines, RunnerPlaces(world));
-                for (const std::string& d : differences)
-                    engine::Log::Error("replay: " + options.replay + ": " + d);
-                if (differences.empty())
-                    engine::Log::Info("replay: " + std::to_string(resultLines.size()) +
-                                      " results and " + std::to_string(replay.runners.size()) +
-                                      " runner positions as recorded");
-                else
-                    status = 1;
-            }
-            // The picture of the last result stands, unless a later level is still running.
-            GameManager* gm = world.FindObjectOfType<GameManager>();
-            const bool levelRunning = !gm || gm->status != GameManager::Status::EndLevel;
-            if (!options.map.empty() && (!mapWritten || levelRunning) &&
-                !game::WriteCourseMap(world, options.map, trails))
-                status = 1;
-            engine::Log::Info("ran " + std::to_string(frames) + " frames, " +
-                              std::to_string(world.time().time) + " s of game time");
+            const double period = app.FramePeriod();
+            if (period > 0.0)
+                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(period)));
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
         }
-        engine::Platform::Flush();
+        app.Frame(dt);
     }
-    engine::Platform::Flush();
-    engine::Input::SetObserver(nullptr);
-    engine::Input::SetReplaying(false);
-    return status;
+    return app.Shutdown();
 }
 
 }  // namespace app

@@ -33,6 +33,9 @@ struct Options {
     std::string map;                   // top-down PNG of the level, written at the end
     std::string record;                // the run's seed, frame times and pointer events go here
     std::string replay;                // a recorded run played back instead of live input
+    int width = 540;                   // window size (--size WxH), portrait by default
+    int height = 960;
+    std::string screenshot;  // PNG of the last frame, written at the end
     bool help = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
