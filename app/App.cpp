@@ -157,7 +157,8 @@ bool App::Init() {
     aids.replaying = !options_.replay.empty();
     const std::string scene = aids.replaying ? aids.replay.scene : options_.scene;
     uint32_t seed = aids.replaying ? aids.replay.seed : options_.seed.value_or(0);
-    if (!aids.replaying && !options_.seed && !options_.record.empty()) seed = std::random_device{}();
+    if (!aids.replaying && !options_.seed && !options_.record.empty())
+        seed = std::random_device{}();
 
     // The bot's races would add to the player's own progress: without a data directory of its
     // own it plays on a fresh one, removed at the end.
@@ -167,7 +168,7 @@ bool App::Init() {
             engine::Log::Info("autoplay: no --data-dir given; playing on a fresh data directory " +
                               aids.botData->path().string() + " (removed at the end)");
     }
-    const fs::path dataDir = aids.botData                ? aids.botData->path()
+    const fs::path dataDir = aids.botData               ? aids.botData->path()
                              : options_.dataDir.empty() ? engine::Platform::DefaultDataDir()
                                                         : fs::path(options_.dataDir);
     if (!dataDir.empty())
@@ -233,7 +234,8 @@ bool App::Init() {
                 aids_->mapWritten = game::WriteCourseMap(*world_, options_.map, aids_->trails);
         };
     }
-    for (const auto& e : aids.replay.events) engine::Input::QueueReplayed(*world_, e.frame, e.event);
+    for (const auto& e : aids.replay.events)
+        engine::Input::QueueReplayed(*world_, e.frame, e.event);
     aids.started = true;
     return true;
 }
