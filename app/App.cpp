@@ -177,7 +177,7 @@ bool App::Init() {
         for (const auto& [key, value] : aids.replay.prefs)
             engine::Platform::Prefs().SetInt(key, value);
     if (options_.seed || aids.replaying || !options_.record.empty()) engine::Random::Seed(seed);
-    aids.recorder.Start(seed, scene, engine::Platform::Prefs().Values());
+
     engine::Input::SetReplaying(aids.replaying);
     engine::Input::SetObserver([this](uint64_t frame, const engine::PointerEvent& e) {
         if (aids_) aids_->recorder.Event(frame, e);
@@ -199,6 +199,15 @@ bool App::Init() {
             return false;
         }
     }
+
+    // The scene is built for the screen it was recorded on.
+    for (; aids.nextScreen < aids.replay.screens.size() &&
+           aids.replay.screens[aids.nextScreen].frame == 0;
+         ++aids.nextScreen)
+        engine::Input::SetScreenSize(aids.replay.screens[aids.nextScreen].width,
+                                     aids.replay.screens[aids.nextScreen].height);
+    aids.recorder.Start(seed, scene, engine::Platform::Prefs().Values(),
+                        engine::Input::screenWidth(), engine::Input::screenHeight());
 
     started_ = true;
     world_ = std::make_unique<engine::World>();

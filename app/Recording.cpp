@@ -79,10 +79,13 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::Start(uint32_t seed, const std::string& scene,
-                        const std::map<std::string, int>& prefs) {
+                        const std::map<std::string, int>& prefs, int width, int height) {
     if (!f_) return;
     std::fprintf(f_, "%s\nseed %u\nscene %s\n", kMagic, seed, scene.c_str());
     for (const auto& [k, v] : prefs) std::fprintf(f_, "pref %s %d\n", k.c_str(), v);
+    // The size the scene is built for (frame 0): layouts and the joystick's reach follow it.
+    std::fprintf(f_, "screen 0 %d %d\n", width, height);
+    width_ = width, height_ = height;
 }
 
 void RunRecorder::Frame(uint64_t frame, float dt, int width, int height) {

@@ -10,7 +10,7 @@
 //     seed 3
 //     scene main
 //     pref level_progress 4
-//     screen 0 1080 1920
+//     screen 0 1080 1920                (from frame 0 on: the size the scene is built for)
 //     frame 0x1.1111p-6 x600           (600 frames of that time; one frame without "x")
 //     down 12 0x1.0ep+9 0x1.68p+9        (frame, x, y: pixels from the bottom-left)
 //     result 3075 level 5 (template 4): won, place 2, 13.9 s
@@ -43,7 +43,9 @@ class RunRecorder {
 public:
     // Opens `file` for writing; false with `error` when it cannot be made.
     bool Open(const std::string& file, std::string& error);
-    void Start(uint32_t seed, const std::string& scene, const std::map<std::string, int>& prefs);
+    // Before the scene is built, with the screen size it is built for.
+    void Start(uint32_t seed, const std::string& scene, const std::map<std::string, int>& prefs,
+               int width, int height);
     // Before each frame: its time, and the screen size when it changed.
     void Frame(uint64_t frame, float dt, int width, int height);
     void Event(uint64_t frame, const engine::PointerEvent& event);
