@@ -10,12 +10,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/Color.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class Mesh;
 class Material;
-class Sprite;
 class Font;
 class ParticleSystem;
 
@@ -53,27 +53,6 @@ struct CameraFrame {
     std::vector<MeshDraw> draws;
     std::vector<LabelDraw> labels;
     std::vector<ParticleDraw> particles;
-};
-
-enum class UiDrawKind { Image, Text };
-
-struct UiDraw {
-    std::string object;
-    UiDrawKind kind = UiDrawKind::Image;
-    // Screen pixels, origin bottom-left: x, y, width, height of the visible part.
-    glm::vec4 rect{0.0f};
-    Color color;  // with the canvas groups' alpha applied
-    const Sprite* sprite = nullptr;
-    std::string text;  // for labels: the text without tags
-    const Font* font = nullptr;
-    float fontSize = 0.0f;
-};
-
-struct CanvasFrame {
-    std::string canvas;
-    int sortingOrder = 0;
-    float scaleFactor = 1.0f;
-    std::vector<UiDraw> draws;  // back to front
 };
 
 class RenderBackend {
