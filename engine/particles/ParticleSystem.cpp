@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -52,6 +53,21 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
         particles_.clear();
         Stopped();
     }
+}
+
+namespace {
+// How far through its life a particle is, 0-1.
+float LifeFraction(const Particle& p) {
+    return p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    return p.color * Lerp(Color::White(), endColor, LifeFraction(p));
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    return p.size * (1.0f + (endSize - 1.0f) * LifeFraction(p));
 }
 
 void ParticleSystem::Emit(int count) {
@@ -142,12 +158,14 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::OnEnable() {
     animateHook_ = world().AddPhaseHook(FramePhase::Animate, [this](float dt) { Simulate(dt); });
+    RenderScene::Get(world()).Add(*this);
     if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
     world().RemovePhaseHook(animateHook_);
     animateHook_ = 0;
+    if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
     // A switched-off effect starts from nothing when it plays again.
     particles_.clear();
     playing_ = emitting_ = false;

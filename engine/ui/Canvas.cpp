@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderScene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -25,12 +26,13 @@ UiDraw ParticlesDraw(const ParticleSystem& p) {
     UiDraw d;
     d.object = p.gameObject().name;
     d.kind = UiDrawKind::Particles;
+    d.additive = p.blendMode == ParticleBlend::Additive;
     const float scale = std::fabs(p.transform().lossyScale().x);
     const float alpha = CanvasGroup::AlphaFor(p.gameObject());
     glm::vec2 lo(0.0f), hi(0.0f);
     d.particles.reserve(p.particles().size());
     for (const Particle& q : p.particles()) {
-        UiParticle u{glm::vec2(q.position), q.size * scale, q.color};
+        UiParticle u{glm::vec2(q.position), p.SizeOf(q) * scale, p.ColorOf(q)};
         u.color.a *= alpha;
         const glm::vec2 half(u.size * 0.5f);
         lo = d.particles.empty() ? u.position - half : glm::min(lo, u.position - half);
@@ -107,24 +109,24 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 
 void Canvas::OnEnable() {
     if (!isRootCanvas()) return;  // nested canvases are drawn with their root
-    renderHook_ = world().AddPhaseHook(FramePhase::Render, [this](float) { Render(); });
+    RenderScene::Get(world()).Add(*this);
+    registered_ = true;
 }
 
 void Canvas::OnDisable() {
-    if (renderHook_) world().RemovePhaseHook(renderHook_);
-    renderHook_ = 0;
+    if (!registered_) return;
+    registered_ = false;
+    if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
 }
 
-void Canvas::Render() {
+void Canvas::BuildFrame(CanvasFrame& f) {
     Layout();
-    CanvasFrame f;
     f.canvas = gameObject().name;
     f.sortingOrder = sortingOrder;
     f.scaleFactor = currentScaleFactor();
     f.screenWidth = Input::screenWidth();
     f.screenHeight = Input::screenHeight();
     CollectDraws(transform(), f.draws);
-    Graphics::Backend().DrawCanvas(std::move(f));
 }
 
 }  // namespace engine

@@ -102,6 +102,7 @@ struct UiDraw {
 
     // --- Particles ---
     std::vector<UiParticle> particles;
+    bool additive = false;  // added to the picture rather than blended by alpha
 };
 
 struct CanvasFrame {
