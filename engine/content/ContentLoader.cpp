@@ -478,7 +478,7 @@ void InstallSceneBuilder(World& world) {
     world.SetSceneBuilder([](World& w, const std::string& name) { return LoadScene(w, name); });
 }
 
-int CheckContent(const fs::path& root) {
+int CheckContent(const fs::path& root, const std::function<void()>& more) {
     const fs::path previousRoot = Resources::ContentRoot();
     Resources::SetContentRoot(root);
     LogCapture capture(/*echo=*/true);
@@ -504,7 +504,10 @@ int CheckContent(const fs::path& root) {
                 ++files;
                 const std::string display = Resources::DisplayName(file);
                 Json doc;
-                if (!content::ParseFile(file, display, doc)) continue;
+                if (!content::ParseFile(file, display, doc)) {
+                    Resources::MarkFailed(rel);  // files that include it do not parse it again
+                    continue;
+                }
                 switch (content::KindOfDocument(doc)) {
                     case content::DocumentKind::Asset:
                         if (auto a = Resources::LoadAsset(rel)) ContentRules::Check(*a, display);
@@ -532,6 +535,7 @@ int CheckContent(const fs::path& root) {
                 Resources::LoadAsset(rel);
             }
         }
+        if (more) more();
         Resources::Clear();
     }
     const int problems = capture.Count(LogLevel::Error);
