@@ -19,6 +19,11 @@ enum DepthTextureMode : int {
     kDepthTextureDepthNormals = 2,
 };
 
+// The vertical field of view (degrees) that shows, at `toAspect` (width / height), the same
+// horizontal view as `verticalFov` shows at `fromAspect`: how a portrait game keeps its course's
+// full width on taller and wider screens.
+float VerticalFovKeepingWidth(float verticalFov, float fromAspect, float toAspect);
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees, (0, 180)
