@@ -1,9 +1,7 @@
 #pragma once
-// Debug shapes for developers (collider outlines, grid cells, authoring markers). Nothing is
-// collected unless `enabled` is set (the command line's --gizmos); in normal play the list stays
-// empty and costs nothing. Shapes are collected during a frame and drawn by the backend over the
-// cameras' pictures; the first shape of a new frame drops the last frame's, so the list never
-// outgrows one frame even where no backend draws it.
+// Debug lines in world space (collider outlines, grid cells) that the renderer draws over each
+// camera's picture when its debug switch is on. Whatever draws them adds them during the frame;
+// the render step clears the list once the frame has been handed over. Never used in normal play.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,28 +10,24 @@
 
 namespace engine {
 
-struct GizmoBox {
-    glm::mat4 model{1.0f};  // a unit cube centred on the origin, placed by this matrix
-    Color color;
-    bool solid = true;  // false: edges only
+struct GizmoLine {
+    glm::vec3 from{0.0f}, to{0.0f};
+    Color color = Color::Green();
 };
 
 class Gizmos {
 public:
-    static inline bool enabled = false;
-
-    // A box of `size` (full edge lengths) centred at `center`, both in the frame of `model`.
-    static void DrawBox(const glm::mat4& model, const glm::vec3& center, const glm::vec3& size,
-                        const Color& color, bool solid = true);
-
-    // The shapes of the current frame.
-    static const std::vector<GizmoBox>& Boxes();
-    static void Clear() { boxes_.clear(); }
-
-private:
-    static void StartFrame();
-    static inline std::vector<GizmoBox> boxes_;
-    static inline long long frame_ = -1;  // the world frame the list belongs to
+    // Off: every Draw call returns at once (the app switches it on with --gizmos).
+    static bool enabled;
+    static void DrawLine(const glm::vec3& from, const glm::vec3& to, const Color& color);
+    // The twelve edges of a box of `size` centred on the local origin of `model`.
+    static void DrawWireBox(const glm::mat4& model, const glm::vec3& size, const Color& color);
+    // A flat polygon of `corners` corners at `radius` around `center`, in x-z, the first corner
+    // at `startDegrees` from +x (hexagonal grid cells: 6, 30).
+    static void DrawWirePolygon(const glm::vec3& center, float radius, int corners,
+                                float startDegrees, const Color& color);
+    static const std::vector<GizmoLine>& Lines();
+    static void Clear();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/presentation/BoxColliderGizmo.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Gizmos.h"
@@ -12,5 +14,6 @@ void BoxColliderGizmo::LateUpdate() {
     if (!engine::Gizmos::enabled || OnSelectedOnly) return;
     const engine::BoxCollider* box = boxCollider.Get();
     if (!box) return;
-    engine::Gizmos::DrawBox(transform().localToWorldMatrix(), box->center, box->size, color);
+    engine::Gizmos::DrawWireBox(glm::translate(transform().localToWorldMatrix(), box->center),
+                                box->size, color);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// An authoring marker: a solid box of `color` over the box collider on the same object. It draws
-// only in the debug view (--gizmos), never in normal play. There is no selection in the game, so
+// An authoring marker: a box of `color` over the box collider on the same object, drawn as its
+// outline (the debug view draws lines). It draws only in the debug view (--gizmos), never in
+// normal play. There is no selection in the game, so
 // a marker meant for the selected object only (`OnSelectedOnly`) is not drawn.
 #include "engine/Color.h"
 #include "engine/Component.h"

@@ -5,5 +5,5 @@
 
 void SimpleGizmo::LateUpdate() {
     if (!engine::Gizmos::enabled) return;
-    engine::Gizmos::DrawBox(transform().localToWorldMatrix(), glm::vec3(0.0f), size, color);
+    engine::Gizmos::DrawWireBox(transform().localToWorldMatrix(), size, color);
 }

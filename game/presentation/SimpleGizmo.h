@@ -1,6 +1,6 @@
 #pragma once
-// An authoring marker: a solid box of `size` at the object's origin (a bridge handle, a spawn
-// point). It draws only in the debug view (--gizmos), never in normal play.
+// An authoring marker: a box of `size` at the object's origin (a bridge handle, a spawn point),
+// drawn as its outline. It draws only in the debug view (--gizmos), never in normal play.
 #include <glm/glm.hpp>
 
 #include "engine/Color.h"

@@ -24,7 +24,7 @@ TEST(GizmoTest, MarkersDrawNothingInNormalPlay) {
     o.AddComponent<BoxColliderGizmo>();
     o.AddComponent<SimpleGizmo>();
     world.StepFrames(2, 1.0f / 60.0f);
-    EXPECT_TRUE(engine::Gizmos::Boxes().empty());
+    EXPECT_TRUE(engine::Gizmos::Lines().empty());
 }
 
 TEST(GizmoTest, InTheDebugViewEachMarkerDrawsItsBoxOncePerFrame) {
@@ -42,12 +42,18 @@ TEST(GizmoTest, InTheDebugViewEachMarkerDrawsItsBoxOncePerFrame) {
     world.CreateObject("noCollider").AddComponent<BoxColliderGizmo>();
     world.CreateObject("handle").AddComponent<SimpleGizmo>().size = {0.5f, 0.5f, 0.5f};
 
-    world.StepFrames(3, 1.0f / 60.0f);
-    const auto& boxes = engine::Gizmos::Boxes();
-    ASSERT_EQ(boxes.size(), 2u);  // not the selected-only marker, not the one without collider
-    const glm::mat4& m = boxes[0].model;
-    EXPECT_NEAR(m[3].x, 10.0f, 1e-5f);  // the collider's centre in world space
-    EXPECT_NEAR(m[3].y, 1.0f, 1e-5f);
-    EXPECT_NEAR(m[1].y, 4.0f, 1e-5f);  // its size along y
-    EXPECT_NEAR(boxes[1].model[0].x, 0.5f, 1e-5f);
+    world.Step(1.0f / 60.0f);
+    const auto& lines = engine::Gizmos::Lines();
+    // Twelve edges a box: not the selected-only marker, not the one without a collider.
+    ASSERT_EQ(lines.size(), 24u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (size_t i = 0; i < 12; ++i) {
+        lo = glm::min(lo, glm::min(lines[i].from, lines[i].to));
+        hi = glm::max(hi, glm::max(lines[i].from, lines[i].to));
+    }
+    // The collider's box in world space: centre (10, 1, 0), size (2, 4, 6).
+    EXPECT_NEAR(lo.x, 9.0f, 1e-5f);
+    EXPECT_NEAR(hi.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(lo.z, -3.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(lines[12].to - lines[12].from), 0.5f, 1e-5f);
 }
