@@ -14,11 +14,13 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Gizmos.h"
 #include "game/GameTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRules.h"
 #include "game/presentation/AutoplayBot.h"
 #include "game/presentation/CourseMap.h"
+#include "game/presentation/DebugView.h"
 #if __has_include("engine/EngineTypes.h")
 #include "engine/EngineTypes.h"
 #define HEXWAY_HAS_ENGINE_TYPES 1
@@ -27,6 +29,10 @@
 namespace fs = std::filesystem;
 
 namespace app {
+
+namespace {
+constexpr const char* kDebugViewTemplate = "debug/DebugView";
+}  // namespace
 
 // The bot and the map's trails ride on one object of their own, kept across loads.
 struct AutoplayAids {
@@ -79,6 +85,7 @@ bool App::Init() {
         options_.dataDir.empty() ? engine::Platform::DefaultDataDir() : fs::path(options_.dataDir);
     engine::Platform::UseDataDir(dataDir);  // on failure the run goes on in memory (logged)
     if (options_.seed) engine::Random::Seed(*options_.seed);
+    engine::Gizmos::enabled = options_.gizmos;
 
     // A headless run draws nothing unless a screenshot is asked for, which renders offscreen.
     if (!options_.headless || !options_.screenshot.empty()) {
@@ -88,6 +95,8 @@ bool App::Init() {
         config.offscreen = options_.headless;
         config.sound = !options_.headless;
         config.dataDir = dataDir;
+        config.gizmos = options_.gizmos;
+        config.onDebugKey = [this] { ToggleDebugView(); };
         std::string error;
         frontend_ = Frontend::Open(config, error);
         if (!frontend_) {
@@ -105,6 +114,7 @@ bool App::Init() {
         status_ = 1;
         return false;
     }
+    InitDebugView();
     engine::SceneObject& aidsObject = world_->CreateObject("Autoplay");
     world_->DontDestroyOnLoad(aidsObject);
     aids_ = std::make_unique<AutoplayAids>();
@@ -146,6 +156,27 @@ double App::FramePeriod() const {
     // The game's frame-rate target, 60 when it sets none.
     const int fps = world_ && world_->targetFrameRate > 0 ? world_->targetFrameRate : 60;
     return 1.0 / fps;
+}
+
+void App::InitDebugView() {
+    if (DebugView* own = world_->FindObjectOfType<DebugView>()) {
+        debugView_ = own->gameObject();
+        if (options_.debug) own->gameObject().SetActive(true);
+        return;
+    }
+    // A headless run without --debug has no use for it (and no key to show it).
+    if (!options_.debug && !frontend_) return;
+    const engine::SceneObject* source =
+        engine::Resources::LoadTemplate(*world_, kDebugViewTemplate);
+    if (!source) return;  // the loader said why
+    engine::SceneObject& view = world_->Instantiate(*source);
+    world_->DontDestroyOnLoad(view);
+    view.SetActive(options_.debug);
+    debugView_ = view;
+}
+
+void App::ToggleDebugView() {
+    if (engine::SceneObject* view = debugView_.Get()) view->SetActive(!view->activeSelf());
 }
 
 void App::WriteEndOfRunFiles() {
