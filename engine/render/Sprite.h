@@ -15,6 +15,8 @@ public:
     std::shared_ptr<Texture> texture;
     // In texture pixels, origin bottom-left: x, y, width, height; all zero = the whole texture.
     glm::vec4 rect{0.0f};
+    // Left, bottom, right, top edges in sprite pixels that a sliced image keeps unstretched.
+    glm::vec4 border{0.0f};
     // Pivot as a fraction of the rect (0.5, 0.5 is the centre).
     glm::vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
@@ -35,6 +37,7 @@ public:
     static void Reflect(B& t) {
         t.Field("texture", &Sprite::texture);
         t.Field("rect", &Sprite::rect);
+        t.Field("border", &Sprite::border);
         t.Field("pivot", &Sprite::pivot);
         t.Field("pixelsPerUnit", &Sprite::pixelsPerUnit);
     }
