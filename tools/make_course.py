@@ -80,8 +80,11 @@ def podium_column(name, place, x, h):
 
 def finish_light(name, x):
     """A lamp post; its light and glow ("Lights/<name>") switch on when the player wins."""
+    # The lamps swing about z, out of step with each other.
+    swing = {"MinAngle": -20, "MaxAngle": 30} if x < 0 else {"MinAngle": -30, "MaxAngle": 20}
     return {"name": name, "position": [x, 3.1, 4], "components": {
-        "Light": {"type": "Point", "color": "#FFE3A0", "intensity": 2.5, "range": 14}},
+        "Light": {"type": "Point", "color": "#FFE3A0", "intensity": 2.5, "range": 14},
+        "SpotlightBehaviour": dict(swing, Speed=1.5)},
         "children": [{"name": "Glow", "scale": 1.25, "components": renderer("light_lamp", "light_lamp")}]}
 
 

@@ -36,6 +36,12 @@ REST = {  # channel -> rest value; every clip keys all of these
 }
 
 
+def facing_camera(n):
+    """Turns a part to face the screen every frame (names and flags)."""
+    n["components"]["BillboardBehaviour"] = {}
+    return n
+
+
 def part(name, mesh, material, position, children=None, rotation=None, scale=None):
     n = {"name": name, "position": position}
     if rotation:
@@ -86,9 +92,10 @@ def rig():
         {"name": "Spawn", "position": [0, 0.1, 0], "rotation": [-90, 0, 0],
          "components": {"ParticleSystem": RESPAWN_SPARKLE}},
         # The flag and name float over the runner, facing the camera behind it.
-        part("Flag", "flag", "flag", [0, 2.5, 0], scale=[0.5, 0.34, 1]),
+        facing_camera(part("Flag", "flag", "flag", [0, 2.5, 0], scale=[0.5, 0.34, 1])),
         {"name": "Name", "position": [0, 2.9, 0],
-         "components": {"TextMesh": {"fontSize": 48, "characterSize": 0.05, "color": "#FFFFFF"}}},
+         "components": {"TextMesh": {"fontSize": 48, "characterSize": 0.05, "color": "#FFFFFF"},
+                        "BillboardBehaviour": {}}},
     ]
 
 
