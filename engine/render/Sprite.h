@@ -33,6 +33,9 @@ public:
                                           const glm::vec4& rect = glm::vec4(0.0f),
                                           const std::string& name = "");
 
+    // The whole placeholder texture: stands in for a decorative sprite that is missing or broken.
+    static std::shared_ptr<Sprite> Placeholder();
+
     template <class B>
     static void Reflect(B& t) {
         t.Field("texture", &Sprite::texture);
