@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/FadeScreenManager.h"
+#include "game/presentation/FlockBoid.h"
 #include "game/presentation/FlockManager.h"
 #include "game/ui_kit/CoinsManager.h"
 #include "game/ui_kit/LevelCompleteManager.h"
@@ -112,7 +113,10 @@ TEST_F(PopupsTest, TheRewardSendsAFlockOfCoinsToTheCoinCounterEachShow) {
         kit_->ShowLevelCompleted(3);
         StepSeconds(0.55f);
         ASSERT_TRUE(reward.activeSelf());
-        EXPECT_EQ(reward.transform().childCount() - 1, flock->BoidCount) << "show " << show;
+        int sprites = 0;
+        for (const engine::Transform* c : reward.transform().children())
+            sprites += c->gameObject().GetComponent<FlockBoid>() ? 1 : 0;
+        EXPECT_EQ(sprites, flock->BoidCount) << "show " << show;
         StepSeconds(3.0f);
         EXPECT_EQ(arrived, flock->BoidCount * show) << "every coin reached the counter";
         kit_->HideLevelCompleted();
