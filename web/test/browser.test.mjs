@@ -1,0 +1,143 @@
+// The web build in a real browser: Debian's Chromium, headless, as a phone held upright with a
+// touch screen. Needs a finished web build (scripts/build-web); HEXWAY_WEB_OUT overrides where it
+// is, HEXWAY_SHOTS where the screenshots go (default: next to the build).
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, writeFile } from 'node:fs/promises';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const out = resolve(process.env.HEXWAY_WEB_OUT || join(here, '../../build/web/out'));
+const shots = resolve(process.env.HEXWAY_SHOTS || join(out, '../shots'));
+
+// A phone of today's common size: 390 x 844 CSS pixels at 2 device pixels each.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// GameManager's statuses as the debug hook reports them.
+const Status = { WaitingForTap: 2, CountDown: 3, Playing: 4 };
+// Software rendering on a busy machine is slow: generous limits, the figures are reported.
+const kLoadTimeoutMs = 60000;
+const kRaceStartTimeoutMs = 30000;
+
+let server;
+let browser;
+let base;
+
+before(async () => {
+  server = await serve(out, '127.0.0.1', 0);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: process.env.HEXWAY_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    // Headless Chromium has no GPU; SwiftShader gives WebGL2 only when allowed explicitly.
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist', '--no-sandbox'],
+  });
+  await mkdir(shots, { recursive: true });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await new Promise((ok) => server.close(ok));
+});
+
+// Opens the page, collecting console errors and uncaught exceptions.
+async function open(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') errors.push(msg.text());
+  });
+  page.on('pageerror', (err) => errors.push(String(err)));
+  const started = Date.now();
+  await page.goto(base);
+  await page.waitForFunction(() => window.hexway && window.hexway.firstFrameMs !== undefined, null, {
+    timeout: kLoadTimeoutMs,
+  });
+  return { page, errors, wallMs: Date.now() - started };
+}
+
+const state = (page) => page.evaluate(() => window.hexway.state());
+
+async function waitForStatus(page, status, timeout) {
+  await page.waitForFunction((s) => window.hexway.state().status === s, status, { timeout });
+}
+
+// A finger put down at `from`, moved to `to` in `steps` moves over `ms`, held and lifted.
+async function drag(page, from, to, steps, ms, holdMs) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    const p = { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+    await page.waitForTimeout(ms / steps);
+  }
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+test('the race in a phone browser: load, tap, countdown, steering, screenshot, stored level', async () => {
+  const context = await browser.newContext(phone);
+  const first = await open(context);
+  const { page } = first;
+  const loaded = await page.evaluate(() => window.hexway.firstFrameMs);
+  console.log(`# first frame ${loaded.toFixed(0)} ms after navigation (${first.wallMs} ms wall)`);
+
+  // The canvas fills the viewport's height, 9:16 or taller, drawn at the device pixel ratio.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('game');
+    const r = c.getBoundingClientRect();
+    return { cssW: r.width, cssH: r.height, w: c.width, h: c.height, dpr: devicePixelRatio,
+      scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight,
+      touchAction: getComputedStyle(c).touchAction, webgl2: !!window.hexway.state().webgl2 };
+  });
+  assert.equal(canvas.cssH, phone.viewport.height);
+  assert.ok(canvas.cssW <= phone.viewport.width && canvas.cssH / canvas.cssW >= 16 / 9 - 1e-3,
+    `canvas ${canvas.cssW}x${canvas.cssH} is not 9:16 or taller`);
+  assert.equal(canvas.h, canvas.cssH * canvas.dpr, 'the canvas is drawn at the device pixel ratio');
+  assert.ok(canvas.scrollW <= phone.viewport.width && canvas.scrollH <= phone.viewport.height, 'the page scrolls');
+  assert.equal(canvas.touchAction, 'none');
+  assert.ok(canvas.webgl2, 'the game draws through WebGL2');
+
+  // A tap starts the countdown, which runs into the race.
+  await waitForStatus(page, Status.WaitingForTap, kRaceStartTimeoutMs);
+  const level = (await state(page)).level;
+  const box = await page.locator('#game').boundingBox();
+  const center = { x: box.x + box.width / 2, y: box.y + box.height * 0.7 };
+  await page.touchscreen.tap(center.x, center.y);
+  await waitForStatus(page, Status.CountDown, 5000);
+  await waitForStatus(page, Status.Playing, kRaceStartTimeoutMs);
+
+  // A touch drag up the screen runs the player forward: the runner moves.
+  const before = await state(page);
+  await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, 2500);
+  const moved = await state(page);
+  const distance = Math.hypot(moved.player[0] - before.player[0], moved.player[2] - before.player[2]);
+  console.log(`# runner moved ${distance.toFixed(2)} m under the finger`);
+  assert.ok(distance > 1, `the runner did not move under the finger (${distance} m)`);
+
+  const frames = await page.evaluate(() => window.hexway.frameStats());
+  console.log(`# browser race frames: ${frames.frames} frames, mean ${frames.meanMs.toFixed(2)} ms` +
+    ` (update ${frames.meanUpdateMs.toFixed(2)} ms)`);
+  await page.screenshot({ path: join(shots, 'web-race.png') });
+
+  // The stored level survives a reload: it goes to IndexedDB with the preferences.
+  const stored = level + 1;
+  await page.evaluate((n) => window.hexway.storeLevel(n), stored);
+  await page.waitForFunction(() => window.hexway.persisted(), null, { timeout: 10000 });
+  assert.deepEqual(first.errors, [], 'console errors on the first load');
+  await page.close();
+
+  const second = await open(context);
+  await waitForStatus(second.page, Status.WaitingForTap, kRaceStartTimeoutMs);
+  const again = await state(second.page);
+  assert.equal(again.storedLevel, stored, 'the stored level did not survive the reload');
+  assert.equal(again.level, stored, 'the game did not start on the stored level');
+  assert.deepEqual(second.errors, [], 'console errors after the reload');
+  await writeFile(join(shots, 'web-figures.json'), JSON.stringify({ firstFrameMs: loaded, frames }, null, 2));
+  await context.close();
+});
