@@ -28,6 +28,9 @@ mergeInto(LibraryManager.library, {
       try { navigator.vibrate(milliseconds); } catch (e) { /* blocked before a user gesture */ }
     }
   },
+  // SDL2 built from source calls these from its JavaScript without declaring them (the same as
+  // -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE, without a '$' for the shell of the link command).
+  hexway_first_frame__deps: ['$autoResumeAudioContext', '$dynCall'],
   hexway_first_frame: function () {
     if (Module.onFirstFrame) Module.onFirstFrame();
   },

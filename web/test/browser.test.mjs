@@ -89,7 +89,7 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
 
   // The canvas fills the viewport's height, 9:16 or taller, drawn at the device pixel ratio.
   const canvas = await page.evaluate(() => {
-    const c = document.getElementById('game');
+    const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
     return { cssW: r.width, cssH: r.height, w: c.width, h: c.height, dpr: devicePixelRatio,
       scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight,
@@ -106,18 +106,25 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   // A tap starts the countdown, which runs into the race.
   await waitForStatus(page, Status.WaitingForTap, kRaceStartTimeoutMs);
   const level = (await state(page)).level;
-  const box = await page.locator('#game').boundingBox();
+  const box = await page.locator('#canvas').boundingBox();
   const center = { x: box.x + box.width / 2, y: box.y + box.height * 0.7 };
   await page.touchscreen.tap(center.x, center.y);
   await waitForStatus(page, Status.CountDown, 5000);
   await waitForStatus(page, Status.Playing, kRaceStartTimeoutMs);
 
-  // A touch drag up the screen runs the player forward: the runner moves.
+  await page.evaluate(() => window.hexway.frameStats(true));
+
+  // Untouched, the runner stands; a touch drag up the screen runs it forward.
+  const ground = (a, b) => Math.hypot(b.player[0] - a.player[0], b.player[2] - a.player[2]);
+  const idleFrom = await state(page);
+  await page.waitForTimeout(1500);
   const before = await state(page);
+  const idle = ground(idleFrom, before);
   await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, 2500);
   const moved = await state(page);
-  const distance = Math.hypot(moved.player[0] - before.player[0], moved.player[2] - before.player[2]);
-  console.log(`# runner moved ${distance.toFixed(2)} m under the finger`);
+  const distance = ground(before, moved);
+  console.log(`# runner moved ${distance.toFixed(2)} m under the finger, ${idle.toFixed(2)} m untouched`);
+  assert.ok(idle < 0.5, `the runner moved ${idle} m without a touch`);
   assert.ok(distance > 1, `the runner did not move under the finger (${distance} m)`);
 
   const frames = await page.evaluate(() => window.hexway.frameStats());
