@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -73,7 +75,9 @@ WebRun* g_run = nullptr;
 void OneFrame() {
     WebRun& run = *g_run;
     const double now = emscripten_get_now();
-    const double dt = std::clamp((now - run.lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
+    const std::optional<double>& fixedDt = run.app->options().fixedDt;
+    const double dt =
+        fixedDt ? *fixedDt : std::clamp((now - run.lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
     run.lastMs = now;
     run.app->Frame(static_cast<float>(dt));
     const double after = emscripten_get_now();
@@ -95,6 +99,14 @@ void OneFrame() {
         run.app->Shutdown();
         hexway_persist();
     }
+}
+
+// A hidden tab gets no more animation frames, so the window's hidden event would wait for the
+// player's return: the frame that hands the game its pause (OnApplicationPause(true), preferences
+// stored, the data folder synced) runs at once. SDL's own listener has queued the event by then.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden && g_run && g_run->app && g_run->app->Running()) OneFrame();
+    return EM_FALSE;
 }
 
 std::string Num(double value) {
@@ -124,7 +136,9 @@ EMSCRIPTEN_KEEPALIVE const char* hexway_debug_state() {
     }
     const int stored =
         engine::Platform::Prefs().GetInt(Korvel::LevelManagement::SaveManager::kKey, -1);
-    text = "{\"status\":" + Num(status) + ",\"level\":" + Num(level) +
+    const bool running = g_run && g_run->app && g_run->app->Running();
+    text = "{\"running\":" + std::string(running ? "true" : "false") +
+           ",\"status\":" + Num(status) + ",\"level\":" + Num(level) +
            ",\"storedLevel\":" + Num(stored) + ",\"player\":[" + Num(player.x) + "," +
            Num(player.y) + "," + Num(player.z) + "]}";
     return text.c_str();
@@ -145,16 +159,25 @@ EMSCRIPTEN_KEEPALIVE const char* hexway_debug_frames(int reset) {
     return text.c_str();
 }
 
-// Stores `level` as the level to play next, as finishing the level before it would.
-EMSCRIPTEN_KEEPALIVE void hexway_debug_store_level(int level) {
+// Stores `level` as the level to play next, as finishing the level before it would; written at
+// once, or (`now` 0) at the end of the next frame, as the game's own changes are.
+EMSCRIPTEN_KEEPALIVE void hexway_debug_store_level(int level, int now) {
     engine::Platform::Prefs().SetInt(Korvel::LevelManagement::SaveManager::kKey, level);
-    engine::Platform::Prefs().Flush();
+    if (now) engine::Platform::Prefs().Flush();
 }
 
 }  // extern "C"
 
-int main() {
+// The page passes its query as the command line (web/index.html: "?autoplay&seed=1" is
+// "--autoplay --seed 1"); the content and data folders are the page's own.
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
     app::Options options;
+    std::string error;
+    if (!app::ParseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "error: hexway: %s\n", error.c_str());
+        return 2;
+    }
     options.contentDir = kContentDir;
     options.dataDir = kDataDir;
     g_run = new WebRun();  // lives as long as the page
@@ -169,6 +192,7 @@ int main() {
     g_run->stored = StampNow();
     g_run->lastMs = emscripten_get_now();
     // 0: at the browser's animation frame rate (the display's, paused in hidden tabs).
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_main_loop(OneFrame, 0, false);
     return 0;
 }

@@ -3,6 +3,7 @@
 // is, HEXWAY_SHOTS where the screenshots go (default: next to the build).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -132,9 +133,24 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
     ` (update ${frames.meanUpdateMs.toFixed(2)} ms)`);
   await page.screenshot({ path: join(shots, 'web-race.png') });
 
-  // The stored level survives a reload: it goes to IndexedDB with the preferences.
+  // Hiding the tab pauses the game and stores what is pending at once: the browser gives a
+  // hidden tab no more animation frames. One synchronous step, so no frame can come between.
   const stored = level + 1;
-  await page.evaluate((n) => window.hexway.storeLevel(n), stored);
+  const hidden = await page.evaluate((n) => {
+    const read = () => (FS.analyzePath('/data/prefs.json').exists
+      ? JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))).level_progress : undefined);
+    window.hexway.storeLevel(n, false);
+    const pendingOnDisk = read();
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    const state = Module.hexwayPersistState;
+    return { pendingOnDisk, onDisk: read(), syncing: !!state && state.running };
+  }, stored);
+  assert.notEqual(hidden.pendingOnDisk, stored, 'the level was written before the tab was hidden');
+  assert.equal(hidden.onDisk, stored, 'hiding the tab did not store the preferences');
+  assert.ok(hidden.syncing, 'hiding the tab did not sync the data folder to IndexedDB');
+  // The stored level survives a reload: it is in IndexedDB with the preferences.
   await page.waitForFunction(() => window.hexway.persisted(), null, { timeout: 10000 });
   assert.deepEqual(first.errors, [], 'console errors on the first load');
   await page.close();
@@ -147,4 +163,45 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   assert.deepEqual(second.errors, [], 'console errors after the reload');
   await writeFile(join(shots, 'web-figures.json'), JSON.stringify({ firstFrameMs: loaded, frames }, null, 2));
   await context.close();
+});
+
+// The bot plays one level at a fixed frame time, in the browser and (when HEXWAY_NATIVE names a
+// native hexway) on the desktop build with the same command line: the frame times side by side.
+test('a bot race in the browser, next to the native build', async () => {
+  const args = { autoplay: '', levels: '1', seed: '1', 'fixed-dt': '0.016666' };
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const results = [];
+  const errors = [];
+  page.on('console', (msg) => {
+    if (/^level \d+/.test(msg.text())) results.push(msg.text());
+    if (msg.type() === 'error') errors.push(msg.text());
+  });
+  page.on('pageerror', (err) => errors.push(String(err)));
+  await page.goto(base + '?' + new URLSearchParams(args).toString().replace('autoplay=&', 'autoplay&'));
+  await page.waitForFunction(() => window.hexway && window.hexway.firstFrameMs !== undefined, null, {
+    timeout: kLoadTimeoutMs,
+  });
+  await page.waitForFunction(() => !window.hexway.state().running, null, { timeout: 180000 });
+  const web = await page.evaluate(() => window.hexway.frameStats());
+  await context.close();
+  assert.deepEqual(errors, []);
+  assert.equal(results.length, 1, `one level result expected, got ${JSON.stringify(results)}`);
+  console.log(`# browser: ${results[0]}; ${web.frames} frames, app frame ${web.meanUpdateMs.toFixed(3)} ms`);
+  const figures = { browser: { result: results[0], ...web } };
+
+  if (process.env.HEXWAY_NATIVE) {
+    const argv = ['--headless', '--data-dir', join(shots, 'native-data')];
+    for (const [k, v] of Object.entries(args)) argv.push('--' + k, ...(v === '' ? [] : [v]));
+    const started = process.hrtime.bigint();
+    const run = spawnSync(process.env.HEXWAY_NATIVE, argv, { encoding: 'utf8' });
+    const wallMs = Number(process.hrtime.bigint() - started) / 1e6;
+    assert.equal(run.status, 0, run.stderr);
+    const result = run.stdout.split('\n').find((l) => /^level \d+/.test(l));
+    const frames = Number(/ran (\d+) frames/.exec(run.stderr)[1]);
+    console.log(`# native (headless): ${result}; ${frames} frames, ${(wallMs / frames).toFixed(3)} ms a frame` +
+      ' with start-up');
+    figures.native = { result, frames, meanMsWithStartup: wallMs / frames };
+  }
+  await writeFile(join(shots, 'web-race-figures.json'), JSON.stringify(figures, null, 2));
 });
