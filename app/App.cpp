@@ -87,7 +87,6 @@ bool App::Init() {
         config.height = options_.height;
         config.offscreen = options_.headless;
         config.sound = !options_.headless;
-        config.screenshot = !options_.screenshot.empty();
         config.dataDir = dataDir;
         std::string error;
         frontend_ = Frontend::Open(config, error);

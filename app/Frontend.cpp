@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/gl/GlRenderBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlControllers.h"
@@ -49,16 +50,16 @@ std::vector<uint8_t> MakeIcon() {
     return rgba;
 }
 
-bool WritePng(const std::string& file, const glm::ivec2& size, const std::vector<uint8_t>& rgba) {
-    if (size.x <= 0 || size.y <= 0 ||
-        rgba.size() != static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4) {
+// The renderer's finished picture, top row first.
+bool WritePng(const std::string& file, engine::gl::GlRenderBackend& renderer) {
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgba = renderer.ReadPixels(width, height);
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         engine::Log::Error(file + ": no frame was drawn to take a screenshot of");
         return false;
     }
-    // GL's rows run bottom-up; a negative stride writes them top row first.
-    const int stride = size.x * 4;
-    const uint8_t* top = rgba.data() + static_cast<size_t>(size.y - 1) * stride;
-    if (stbi_write_png(file.c_str(), size.x, size.y, 4, top, -stride) == 0) {
+    if (stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
         engine::Log::Error(file + ": the screenshot cannot be written");
         return false;
     }
@@ -77,12 +78,16 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     wc.width = config.width;
     wc.height = config.height;
     wc.hidden = config.offscreen;
+    // The renderer draws into its own multisampled picture and resolves it into the window.
+    wc.msaaSamples = 0;
     f->window_ = engine::sdl::Window::Open(wc, error);
     if (!f->window_) {
         error = "the game window does not open (" + error +
                 "); run with --headless, or under xvfb-run without a display";
         return nullptr;
     }
+    f->renderer_ = std::make_unique<engine::gl::GlRenderBackend>();
+    engine::Graphics::SetBackend(f->renderer_.get());
     const std::vector<uint8_t> icon = MakeIcon();
     f->window_->SetIcon(icon.data(), kIconSide, kIconSide);
     const glm::ivec2 drawable = f->window_->DrawableSize();
@@ -105,6 +110,8 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
 }
 
 Frontend::~Frontend() {
+    engine::Graphics::SetBackend(nullptr);
+    renderer_.reset();  // while the window's context is still current
     if (audio_) engine::Audio::SetBackend(nullptr);
     if (controllers_) engine::Platform::SetHaptics(std::make_unique<engine::NullHaptics>());
 }
@@ -160,20 +167,10 @@ bool Frontend::pacedBySwap() const {
     return window_ && window_->vsync() && !config_.offscreen;
 }
 
-void Frontend::Present(engine::World&) {
-    // Until the GL renderer draws the cameras, the picture is the last camera's background.
-    const engine::NullRenderBackend& drawn = engine::Graphics::NullBackend();
-    engine::Color background(0.0f, 0.0f, 0.0f, 1.0f);
-    if (!drawn.cameras.empty()) background = drawn.cameras.back().background;
-    window_->Clear(background.r, background.g, background.b, 1.0f);
-}
-
-void Frontend::EndFrame(engine::World& world) {
-    Present(world);
-    if (config_.screenshot || screenshotAsked_) {
-        window_->ReadPixels(lastFrame_);
-        lastFrameSize_ = window_->DrawableSize();
-    }
+void Frontend::EndFrame(engine::World&) {
+    const glm::ivec2 drawable = window_->DrawableSize();
+    renderer_->SetPresentTarget(0, drawable.x, drawable.y);
+    renderer_->Present();
     if (screenshotAsked_) {
         screenshotAsked_ = false;
         // Numbered after the pictures already there, so earlier runs' are kept.
@@ -182,14 +179,13 @@ void Frontend::EndFrame(engine::World& world) {
         do {
             file = config_.dataDir / ("screenshot-" + std::to_string(++screenshotsTaken_) + ".png");
         } while (std::filesystem::exists(file, ec));
-        if (WritePng(file.string(), lastFrameSize_, lastFrame_))
-            engine::Log::Info("screenshot " + file.string());
+        if (WritePng(file.string(), *renderer_)) engine::Log::Info("screenshot " + file.string());
     }
     window_->SwapBuffers();
 }
 
 bool Frontend::WriteScreenshot(const std::string& file) const {
-    return WritePng(file, lastFrameSize_, lastFrame_);
+    return WritePng(file, *renderer_);
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // What the player sees, hears and touches: the window and its GL context (or an offscreen
-// context for headless screenshots), the event pump with the keys and a game controller, sound
-// through the mixer and rumble. While it is open it is the engine's audio and haptics backend.
+// context for headless screenshots) with the GL renderer, the event pump with the keys and a game
+// controller, sound through the mixer and rumble. While it is open it is the engine's render,
+// audio and haptics backend.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,9 @@
 
 namespace engine {
 class World;
+namespace gl {
+class GlRenderBackend;
+}
 namespace sdl {
 class Window;
 class EventPump;
@@ -29,7 +33,6 @@ struct FrontendConfig {
     int height = 960;
     bool offscreen = false;         // no display: SDL's offscreen driver, nothing shown, no devices
     bool sound = true;              // open the sound device
-    bool screenshot = false;        // keep each frame's picture for the end-of-run screenshot
     std::filesystem::path dataDir;  // where F12 writes its pictures
 };
 
@@ -50,7 +53,7 @@ public:
     bool closed() const { return closed_; }
     // The buffer swap waits for the display, so the driver need not pace the frame.
     bool pacedBySwap() const;
-    // The last presented frame as a PNG; false with an error line when it cannot be written.
+    // The last drawn frame as a PNG; false with an error line when it cannot be written.
     bool WriteScreenshot(const std::string& file) const;
 
     engine::sdl::Window& window() { return *window_; }
@@ -59,16 +62,14 @@ public:
 private:
     Frontend() = default;
     void Pause(engine::World& world, bool paused);
-    void Present(engine::World& world);
 
     FrontendConfig config_;
     std::unique_ptr<engine::sdl::Window> window_;
+    std::unique_ptr<engine::gl::GlRenderBackend> renderer_;  // made and destroyed with the context
     std::shared_ptr<engine::sdl::Controllers> controllers_;
     std::unique_ptr<engine::sdl::EventPump> pump_;
     std::unique_ptr<engine::sdl::MixerAudio> audio_;
     std::unique_ptr<PadSteering> steering_;
-    std::vector<uint8_t> lastFrame_;  // RGBA, bottom row first
-    glm::ivec2 lastFrameSize_{0};
     bool closed_ = false;
     bool screenshotAsked_ = false;  // F12, written at the end of this frame
     int screenshotsTaken_ = 0;

@@ -63,6 +63,9 @@ void PadSteering::Update(engine::World& world, const glm::vec2& stick, bool poin
             radius_ = joystick->_joystickRadius;
         engine::Input::Queue(engine::PointerEventKind::Down, centre_);
         steering_ = true;
+        // The joystick takes its centre from where the press is read, so the deflection
+        // follows from the next frame on, as a finger's would.
+        return;
     }
     if (!deflected) {
         engine::Input::Queue(engine::PointerEventKind::Up, centre_);

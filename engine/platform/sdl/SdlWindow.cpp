@@ -3,6 +3,16 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#define HEXWAY_PIN_GL_DRIVERS 1
+#endif
+
 namespace engine::sdl {
 
 namespace {
@@ -35,7 +45,25 @@ void SetAttributes(const ContextAsk& ask) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, ask.samples);
 }
 
+#ifdef HEXWAY_PIN_GL_DRIVERS
+// Mesa's drivers (and the D-Bus library SDL talks to the desktop through) keep allocations to the
+// end of the process that the leak checker cannot tell from ours once the driver is unloaded (its
+// frames then have no module name to suppress by). Sanitizer builds keep every loaded driver loaded
+// and suppress leaks from inside it.
+int PinDriver(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+#endif
+
 }  // namespace
+
+#ifdef HEXWAY_PIN_GL_DRIVERS
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libdbus-1.so\n";
+}
+#endif
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
     if (config.width <= 0 || config.height <= 0) {
@@ -92,6 +120,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         error = std::string("the GL context cannot be made current: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef HEXWAY_PIN_GL_DRIVERS
+    dl_iterate_phdr(PinDriver, nullptr);
+#endif
     // libepoxy resolves GL entry points against the current context on first use; asking the
     // version here checks that it sees one.
     w->glVersion_ = epoxy_gl_version();
@@ -132,22 +163,6 @@ void Window::SwapBuffers() {
 
 void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, context_);
-}
-
-void Window::ReadPixels(std::vector<uint8_t>& rgba) const {
-    const glm::ivec2 size = DrawableSize();
-    rgba.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-}
-
-void Window::Clear(float r, float g, float b, float a) {
-    const glm::ivec2 size = DrawableSize();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Window::SetFullscreen(bool fullscreen) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -55,12 +54,6 @@ public:
     // Major * 10 + minor of the context (33, 45, 30, ...).
     int GlVersion() const { return glVersion_; }
     uint32_t id() const;
-
-    // The picture so far in the back buffer (call before SwapBuffers): DrawableSize() pixels,
-    // RGBA, bottom row first.
-    void ReadPixels(std::vector<uint8_t>& rgba) const;
-    // Fills the back buffer with one colour (0-1 each).
-    void Clear(float r, float g, float b, float a);
 
     // `rgba` is width x height pixels, 4 bytes each, top row first.
     void SetIcon(const uint8_t* rgba, int width, int height);
