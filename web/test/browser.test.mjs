@@ -4,7 +4,8 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -131,7 +132,11 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   const frames = await page.evaluate(() => window.hexway.frameStats());
   console.log(`# browser race frames: ${frames.frames} frames, mean ${frames.meanMs.toFixed(2)} ms` +
     ` (update ${frames.meanUpdateMs.toFixed(2)} ms)`);
-  await page.screenshot({ path: join(shots, 'web-race.png') });
+  // SwiftShader draws far slower than the page asks for frames: with the game held, the
+  // compositor catches up with the last frame drawn.
+  await page.evaluate(() => Browser.mainLoop.pause());
+  await page.screenshot({ path: join(shots, 'web-race.png'), timeout: 120000 });
+  await page.evaluate(() => Browser.mainLoop.resume());
 
   // Hiding the tab pauses the game and stores what is pending at once: the browser gives a
   // hidden tab no more animation frames. One synchronous step, so no frame can come between.
@@ -182,7 +187,7 @@ test('a bot race in the browser, next to the native build', async () => {
   await page.waitForFunction(() => window.hexway && window.hexway.firstFrameMs !== undefined, null, {
     timeout: kLoadTimeoutMs,
   });
-  await page.waitForFunction(() => !window.hexway.state().running, null, { timeout: 180000 });
+  await page.waitForFunction(() => !window.hexway.state().running, null, { timeout: 280000 });
   const web = await page.evaluate(() => window.hexway.frameStats());
   await context.close();
   assert.deepEqual(errors, []);
@@ -191,7 +196,7 @@ test('a bot race in the browser, next to the native build', async () => {
   const figures = { browser: { result: results[0], ...web } };
 
   if (process.env.HEXWAY_NATIVE) {
-    const argv = ['--headless', '--data-dir', join(shots, 'native-data')];
+    const argv = ['--headless', '--data-dir', await mkdtemp(join(tmpdir(), 'hexway-native-'))];
     for (const [k, v] of Object.entries(args)) argv.push('--' + k, ...(v === '' ? [] : [v]));
     const started = process.hrtime.bigint();
     const run = spawnSync(process.env.HEXWAY_NATIVE, argv, { encoding: 'utf8' });
