@@ -66,8 +66,10 @@ async function waitForStatus(page, status, timeout) {
   await page.waitForFunction((s) => window.hexway.state().status === s, status, { timeout });
 }
 
-// A finger put down at `from`, moved to `to` in `steps` moves over `ms`, held and lifted.
-async function drag(page, from, to, steps, ms, holdMs) {
+// A finger put down at `from` and moved to `to` in `steps` moves over `ms`, then held until
+// `done(page)` holds or `holdMs` have passed, and lifted. Software rendering on a busy machine
+// runs the game slower than the clock, so the hold waits for the game rather than a set time.
+async function drag(page, from, to, steps, ms, holdMs, done) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
@@ -77,7 +79,8 @@ async function drag(page, from, to, steps, ms, holdMs) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
     await page.waitForTimeout(ms / steps);
   }
-  await page.waitForTimeout(holdMs);
+  const until = Date.now() + holdMs;
+  while (Date.now() < until && !(await done(page))) await page.waitForTimeout(250);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
@@ -122,12 +125,14 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   await page.waitForTimeout(1500);
   const before = await state(page);
   const idle = ground(idleFrom, before);
-  await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, 2500);
+  const kSteerMetres = 1;
+  await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, 20000,
+    async (p) => ground(before, await state(p)) > 2 * kSteerMetres);
   const moved = await state(page);
   const distance = ground(before, moved);
   console.log(`# runner moved ${distance.toFixed(2)} m under the finger, ${idle.toFixed(2)} m untouched`);
   assert.ok(idle < 0.5, `the runner moved ${idle} m without a touch`);
-  assert.ok(distance > 1, `the runner did not move under the finger (${distance} m)`);
+  assert.ok(distance > kSteerMetres, `the runner did not move under the finger (${distance} m)`);
 
   const frames = await page.evaluate(() => window.hexway.frameStats());
   console.log(`# browser race frames: ${frames.frames} frames, mean ${frames.meanMs.toFixed(2)} ms` +
