@@ -54,7 +54,7 @@ void CoinsManager::Hide() {
 }
 
 void CoinsManager::AddCoins(int n) {
-    coins += n;
+    coins = std::clamp(engine::Prefs::SaturatingAdd(coins, n), 0, kMaxCoins);
     AnimateTXT();
     WriteText();
     engine::Platform::Prefs().SetInt("coins", coins);
@@ -62,7 +62,8 @@ void CoinsManager::AddCoins(int n) {
 }
 
 void CoinsManager::RemoveCoins(int n) {
-    coins = std::max(coins - n, 0);
+    coins =
+        std::clamp(engine::Prefs::SaturatingAdd(coins, -static_cast<long long>(n)), 0, kMaxCoins);
     AnimateTXT();
     WriteText();
     engine::Platform::Prefs().SetInt("coins", coins);
