@@ -82,6 +82,9 @@ const char* Usage() {
            "  --replay FILE       play a recorded run back and check it ends the same way\n"
            "  --map FILE          write a top-down PNG of the level at the end of the run,\n"
            "                      or of each level when a bot plays\n"
+           "  --debug             show the debug view: frame rate, win / lose / skip panel and a\n"
+           "                      line per runner (F3 in a window)\n"
+           "  --gizmos            draw collider outlines, grid cells and authoring markers\n"
            "  --log-level LEVEL   debug, info, warning or error (default info)\n"
            "  --help              show this text\n";
 }
@@ -125,6 +128,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
         } else if (name == "--autoplay") {
             if (!flag()) return false;
             out.autoplay = true;
+        } else if (name == "--debug") {
+            if (!flag()) return false;
+            out.debug = true;
+        } else if (name == "--gizmos") {
+            if (!flag()) return false;
+            out.gizmos = true;
         } else if (name == "--levels") {
             long long n = 0;
             if (!value(v)) return false;

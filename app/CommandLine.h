@@ -36,6 +36,8 @@ struct Options {
     int width = 540;                   // window size (--size WxH), portrait by default
     int height = 960;
     std::string screenshot;  // PNG of the last frame, written at the end
+    bool debug = false;      // the developers' overlay (F3 in a window)
+    bool gizmos = false;     // collider outlines, grid cells and authoring markers
     bool help = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };

@@ -216,16 +216,58 @@ def level_completed(name, panel_color):
                        "Image": image("#00000040")},
              [star(0, -200), star(1, 0), star(2, 200)], active=False),
         node("Reward", {"RectTransform": rect((0, -240), (400, 110)),
-                        "Image": image("#FFB400FF")},
+                        "Image": image("#FFB400FF"),
+                        # When the reward shows, a flock of coins flies to the coin counter.
+                        "FlockManager": {"StartPoint": "Container/Popup/Reward",
+                                         "EndPoint": "Container/CoinsTarget",
+                                         "Boid": "KUI/LevelCompleted/CoinBoid"},
+                        "LifecycleCallbacks": {"OnEnable": [
+                            {"target": "Container/Popup/Reward", "component": "FlockManager",
+                             "method": "SpawnBoids"}]}},
              [node("Amount", {"RectTransform": stretch(), "Text": text("+50", 64)})],
              active=False),
         button("ButtonContinue", (0, -430), (520, 150), "#3CC864FF", "CONTINUE", 60,
                active=False),
     ], active=False)
+    # Where the coin counter's coin sits (the Coins template, anchored top right).
+    coins_target = node("CoinsTarget", {
+        "RectTransform": rect((-310, -100), (100, 100), anchor=(1, 1)),
+        "CircleCollider2D": {"isTrigger": True, "radius": 50}})
     root = canvas_root(name, 20, mgr, [node("Container", {"RectTransform": stretch()}, [
         node("PanelBackground", {"RectTransform": stretch(), "Image": image("#00000000", True)}),
-        popup], active=False)])
+        popup, coins_target], active=False)])
     write("KUI/LevelCompleted/" + name, root)
+
+
+def coin_boid():
+    # Triggers, so the coins of one flock pass through each other instead of piling up.
+    write("KUI/LevelCompleted/CoinBoid", node("CoinBoid", {
+        "RectTransform": rect((0, 0), (72, 72)), "Image": image("#FFC81EFF"),
+        "CircleCollider2D": {"isTrigger": True, "radius": 36}, "FlockBoid": {}}))
+
+
+def debug_view():
+    """The developers' overlay: frame rate, the result/skip panel and the runners' lines."""
+    top_left = dict(anchor=(0, 1), pivot=(0, 1))
+    upper_left = dict(text("", 34, "#E8F0FFFF"), alignment="UpperLeft")
+    fps = node("FPS", {"RectTransform": rect((24, -24), (260, 64), **top_left),
+                       "Text": dict(text("", 44, "#7CFF7CFF"), alignment="UpperLeft"),
+                       "Analytics": {"text": "FPS"}})
+    panel = node("Panel", {"RectTransform": rect((24, -100), (520, 560), **top_left),
+                           "Image": image("#000000A0"), "UIDebugCanvas": {}}, [
+        button("Win", (-170, 200), (150, 90), "#3CC864FF", "WIN", 36,
+               extra={"Button": {"onClick": [{"target": "Panel",
+                                              "method": "Debug_TriggerLevelComplete"}]}}),
+        button("Lose", (0, 200), (150, 90), "#FF7A3CFF", "LOSE", 36,
+               extra={"Button": {"onClick": [{"target": "Panel",
+                                              "method": "Debug_TriggerLevelLose"}]}}),
+        button("Skip", (170, 200), (150, 90), "#4A5A80FF", "SKIP", 36,
+               extra={"Button": {"onClick": [{"target": "Panel",
+                                              "method": "Debug_TriggerSkipLevel"}]}}),
+        node("Runners", {"RectTransform": rect((0, -60), (480, 380)), "Text": upper_left}),
+    ])
+    write("debug/DebugView", canvas_root("DebugView", 90, {"DebugView": {
+        "runnersLabel": "Panel/Runners"}}, [fps, panel]))
 
 
 def level_lost(name, panel_color):
@@ -486,12 +528,28 @@ def demo_scene():
         node("KUIPrefabManager", {"KUIPrefabManager": {"settings": "KUI/KUISettingsDemo",
                                                        "autoShowLobby": True}}),
         panel,
+        {"template": "debug/DebugView"},
+        # Hides the demo's panels for clean pictures; a canvas of its own, so it stays.
+        canvas_root("HideUI", 95, {}, [hide_ui_button()]),
     ]})
+
+
+def hide_ui_button():
+    # Shown: a white button with a black label, the look the toggle restores.
+    b = button("ButtonHideUI", (-40, 40), (200, 90), "#FFFFFFFF", "HIDE UI", 34,
+               extra={"RectTransform": rect((-40, 40), (200, 90), anchor=(1, 0),
+                                            pivot=(1, 0)),
+                      "Button": {"onClick": [{"target": "HideUI/ButtonHideUI",
+                                              "method": "Toggle"}]},
+                      "ToggleHideUI": {"images": ["DemoPanel", "DebugView"]}})
+    b["children"][0]["components"]["Text"]["color"] = "#000000FF"
+    return b
 
 
 if __name__ == "__main__":
     for f in (lambda: level_completed("LevelCompleted", "#3C6EDCFF"),
-              lambda: level_completed("LevelCompletedNoPanel", "#00000000"),
+              lambda: level_completed("LevelCompletedNoPanel", "#00000000"), coin_boid,
+              debug_view,
               lambda: level_lost("LevelLost", "#3C6EDCFF"),
               lambda: level_lost("LevelLostTransparent", "#00000000"),
               pause_menu, coins,

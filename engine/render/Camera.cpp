@@ -18,6 +18,13 @@
 
 namespace engine {
 
+float VerticalFovKeepingWidth(float verticalFov, float fromAspect, float toAspect) {
+    if (!(fromAspect > 0.0f) || !(toAspect > 0.0f)) return verticalFov;
+    const float horizontal =
+        2.0f * std::atan(std::tan(glm::radians(verticalFov) * 0.5f) * fromAspect);
+    return glm::degrees(2.0f * std::atan(std::tan(horizontal * 0.5f) / toAspect));
+}
+
 float Camera::aspect() const {
     if (aspectOverride_ > 0.0f) return aspectOverride_;
     const int h = pixelHeight();

@@ -46,6 +46,15 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(w.width, 720);
     EXPECT_EQ(w.height, 1280);
     EXPECT_EQ(w.screenshot, "shot.png");
+    EXPECT_FALSE(w.debug);
+    EXPECT_FALSE(w.gizmos);
+
+    app::Options g;
+    ASSERT_TRUE(app::ParseCommandLine({"--debug", "--gizmos"}, g, error)) << error;
+    EXPECT_TRUE(g.debug);
+    EXPECT_TRUE(g.gizmos);
+    EXPECT_FALSE(app::ParseCommandLine({"--debug=yes"}, g, error));
+    EXPECT_EQ(error, "--debug: takes no value");
 }
 
 TEST(CommandLineTest, BadArgumentsNameTheArgument) {
@@ -153,6 +162,16 @@ TEST(ExecutableTest, HeadlessScreenshotRendersOffscreenAtTheAskedSize) {
         shot.string() + " --data-dir " + dir.path().string());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(PngSize(shot), std::make_pair(270u, 480u)) << r.output;
+}
+
+TEST(ExecutableTest, DebugViewInTheKitDemoLoadsWithoutErrors) {
+    hexway_test::TempDir dir;
+    const Result r = RunHexway(
+        "--headless --scene kui_demo --debug --frames 30 --fixed-dt 0.0166667 "
+        "--data-dir " +
+        dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
 }
 
 TEST(ExecutableTest, WithASoundDriverThatCannotOpenTheGameStartsWithOneWarningLine) {

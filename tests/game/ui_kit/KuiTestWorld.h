@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Haptics.h"
@@ -102,6 +103,15 @@ protected:
         kit.autoShowLobby = autoShowLobby;
         o.SetActive(true);
         return kit;
+    }
+
+    // Loads a shipped scene into the world and steps one frame; the load logs no error.
+    void LoadSceneWithoutErrors(const std::string& scene) {
+        engine::LogCapture log;
+        ASSERT_TRUE(engine::LoadScene(*world_, scene));
+        Step();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0)
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
     }
 
     void Step(int frames = 1) { world_->StepFrames(frames, kDt); }
