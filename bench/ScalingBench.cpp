@@ -24,6 +24,9 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kBridgeTiles = 300;  // bridge tiles in all, the course's own and the extra ones
 constexpr int kTilesPerRow = 40;
+// Seconds after which laid tiles are as a level leaves them: past their first second, their
+// placement effects played out.
+constexpr float kSettleSeconds = 1.2f;
 
 // The test course with an opponents' pool that grows as needed and room on the start island
 // for 64 runners.
@@ -49,10 +52,7 @@ struct ScalingCourse {
                 level.start->EnemiesSpawnPoints.push_back(&p);
             }
         for (int i = static_cast<int>(race.gm->bridgeHexagons.size()); i < kBridgeTiles; ++i)
-            race.gm->bridgeHexagons.push_back(
-                race.grid->SpawnHexagon({-20.0f - 0.866f * static_cast<float>(i % 15), 0,
-                                         0.75f * static_cast<float>(i / 15)},
-                                        true));
+            AddBridgeTile(i);
         engine::SceneObject& playerObject = race.world.CreateObject("Player");
         player = &racetest::AddRunnerParts<PlayerController>(race.world, playerObject);
     }
@@ -75,12 +75,21 @@ struct ScalingCourse {
             if (engine::SceneObject* o = t.Get()) race.pool->destroy(*o);
         race.gm->bridgeHexagons.clear();
     }
+    // Lays and clears `tiles` once, so that the pool holds every tile a benchmark then lays.
+    void StockPool(int tiles) {
+        Lay(tiles);
+        race.world.Step(kDt);
+        ClearTiles(false);
+        race.world.Step(kDt);
+    }
+    // Bridge tile `i` of kBridgeTiles, on a patch west of the course in rows of 15.
+    void AddBridgeTile(int i) {
+        race.gm->bridgeHexagons.push_back(race.grid->SpawnHexagon(
+            {-20.0f - 0.866f * static_cast<float>(i % 15), 0, 0.75f * static_cast<float>(i / 15)},
+            true));
+    }
     void ReplaceBridgeTiles() {
-        for (int i = 0; i < kBridgeTiles; ++i)
-            race.gm->bridgeHexagons.push_back(
-                race.grid->SpawnHexagon({-20.0f - 0.866f * static_cast<float>(i % 15), 0,
-                                         0.75f * static_cast<float>(i / 15)},
-                                        true));
+        for (int i = 0; i < kBridgeTiles; ++i) AddBridgeTile(i);
     }
 
     void Start(int runners) {
@@ -141,19 +150,16 @@ BENCHMARK(BM_ScalingRaceFrameRunners)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 
-// Returning every tile of a level to the pool (laid ones and the bridge's), and the next frame.
+// Returning every tile of a level to the pool (laid ones and the bridge's, all at rest), and the
+// next frame.
 void BM_ScalingClearLevel(benchmark::State& state) {
     const int tiles = static_cast<int>(state.range(0));
     ScalingCourse course;
-    // Once laid and cleared, so that the pool holds every tile the benchmark uses.
-    course.Lay(tiles);
-    course.race.world.Step(kDt);
-    course.ClearTiles(false);
-    course.race.world.Step(kDt);
+    course.StockPool(tiles);
     for (auto _ : state) {
         state.PauseTiming();
         course.Lay(tiles);
-        course.race.world.StepFrames(2, kDt);
+        course.race.world.StepSeconds(kSettleSeconds, kDt);
         state.ResumeTiming();
         course.ClearTiles(true);
         course.race.world.Step(kDt);
@@ -170,10 +176,7 @@ BENCHMARK(BM_ScalingClearLevel)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillise
 void BM_ScalingLayTiles(benchmark::State& state) {
     const int tiles = static_cast<int>(state.range(0));
     ScalingCourse course;
-    course.Lay(tiles);
-    course.race.world.Step(kDt);
-    course.ClearTiles(false);
-    course.race.world.Step(kDt);
+    course.StockPool(tiles);
     for (auto _ : state) {
         course.Lay(tiles);
         course.race.world.Step(kDt);

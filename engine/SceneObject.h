@@ -3,6 +3,8 @@
 // Owned by the World; made with World::CreateObject or World::Instantiate, removed with Destroy.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Object.h"
@@ -13,6 +15,17 @@ namespace engine {
 
 class Component;
 class World;
+
+// The component as a T, or nullptr. A component of a final type is of that very type, so one
+// type comparison does what the cast's walk through the class tree would (tiles going to and
+// from the pool ask for several components each).
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class SceneObject : public Object {
 public:
@@ -51,14 +64,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(*c)) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsDead(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(*c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsDead(*c)) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.
@@ -94,7 +107,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(*c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsDead(*c)) out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject().CollectInChildren(out, includeInactive);
     }

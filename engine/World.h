@@ -75,7 +75,7 @@ public:
         for (const auto& o : objects_) {
             if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             for (const auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get()); t && !c->dead_) out.push_back(t);
         }
         return out;
     }
@@ -84,7 +84,7 @@ public:
         for (const auto& o : objects_) {
             if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             for (const auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) return t;
+                if (auto* t = ComponentAs<T>(c.get()); t && !c->dead_) return t;
         }
         return nullptr;
     }

@@ -151,6 +151,7 @@ public:
     }
 
 private:
+    friend class RenderScene;
     void PlayAll() { Play(true); }
     void StopAll() { Stop(true); }
     void PlaySelf();
@@ -166,6 +167,7 @@ private:
     float emitCarry_ = 0.0f;  // fraction of a particle owed by the rate
     std::vector<bool> burstDone_;
     int animateHook_ = 0;
+    size_t renderListIndex_ = SIZE_MAX;  // place in its RenderScene's list while enabled
     uint32_t spread_ = 0;  // the effect's own random state (xorshift); 0 until first drawn
     float Spread();        // a cosmetic random number in [0, 1)
 };

@@ -115,7 +115,8 @@ struct CollectLeaves : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
     std::vector<ColliderEntry*>* out = nullptr;
     void Process(const btDbvtNode* leaf) override {
-        out->push_back(static_cast<ColliderEntry*>(leaf->data));
+        // A leaf without data belongs to a collider that left and is still to be taken out.
+        if (leaf->data) out->push_back(static_cast<ColliderEntry*>(leaf->data));
     }
 };
 
@@ -146,6 +147,90 @@ struct DeepestContact : btManifoldResult {
         }
     }
 };
+
+// A gap this wide (world units) is a gap whatever the rounding of the exact contact test.
+constexpr float kSureGap = 1e-3f;
+
+// The shape of `e` seen from its own frame as an extrusion along its local y: a cross-section
+// (a capsule's axis point, a box's rectangle or a tile's hexagon) and an extent along y, both
+// including the shape's rounding margin, so that the shape lies inside it.
+struct Extrusion {
+    enum Kind { Point, Rectangle, Hexagon } kind;
+    btVector3 half;  // Point: radius in x; Rectangle: half sizes in x and z; Hexagon: apothem in x
+    float halfY;
+};
+
+bool ExtrusionOf(const ColliderEntry& e, Extrusion& out) {
+    const btCollisionShape* s = e.co.getCollisionShape();
+    switch (s->getShapeType()) {
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* c = static_cast<const btCapsuleShape*>(s);
+            if (c->getUpAxis() != 1) return false;
+            out = {Extrusion::Point, btVector3(c->getRadius(), 0, 0),
+                   c->getHalfHeight() + c->getRadius()};
+            return true;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+            out = {Extrusion::Rectangle, h, h.y()};
+            return true;
+        }
+        default:
+            break;
+    }
+    if (e.shape.kind != ColliderShape::HexPrism) return false;
+    // The hull's corners lie inside the corner radius, its faces inside half the height; the
+    // margin rounds them outwards.
+    const float m = s->getMargin();
+    out = {Extrusion::Hexagon, btVector3(std::max(e.shape.dims.x, 1e-4f) * 0.8660254f + m, 0, 0),
+           std::max(e.shape.dims.y * 0.5f, 1e-4f) + m};
+    return true;
+}
+
+// How far a point of the plane (x, z of a shape's frame) lies outside the extrusion's
+// cross-section, or a lower bound of it; 0 inside. Moves by at most the distance the point moves.
+float OutsideSection(const Extrusion& x, float px, float pz) {
+    switch (x.kind) {
+        case Extrusion::Point:
+            return std::max(std::sqrt(px * px + pz * pz) - x.half.x(), 0.0f);
+        case Extrusion::Rectangle: {
+            const float dx = std::max(std::fabs(px) - x.half.x(), 0.0f);
+            const float dz = std::max(std::fabs(pz) - x.half.z(), 0.0f);
+            return std::sqrt(dx * dx + dz * dz);
+        }
+        case Extrusion::Hexagon: {
+            // Corners on x: the sides face 30, 90 and 150 degrees; the farthest side's distance.
+            constexpr float kCos30 = 0.8660254f, kSin30 = 0.5f;
+            const float d = std::max({std::fabs(kCos30 * px + kSin30 * pz), std::fabs(pz),
+                                      std::fabs(-kCos30 * px + kSin30 * pz)});
+            return std::max(d - x.half.x(), 0.0f);
+        }
+    }
+    return 0.0f;
+}
+
+// True when an upright capsule and another shape are certainly apart: the gap between the
+// capsule's axis and the other's extrusion, less the capsule's radius, is wider than kSureGap.
+// Runners stand among tiles and one another whose bounds overlap theirs, so most of their
+// contact tests end here instead of in the exact test.
+bool SurelyApart(const ColliderEntry& capsule, const ColliderEntry& other) {
+    Extrusion a, b;
+    if (!ExtrusionOf(capsule, a) || a.kind != Extrusion::Point || !ExtrusionOf(other, b))
+        return false;
+    const btTransform& ta = capsule.co.getWorldTransform();
+    const btTransform& tb = other.co.getWorldTransform();
+    const btVector3 axis = ta.getBasis().getColumn(1) * (a.halfY - a.half.x());
+    // The capsule's axis in the other shape's frame; it need not be upright there.
+    const btVector3 p0 = tb.invXform(ta.getOrigin() - axis);
+    const btVector3 p1 = tb.invXform(ta.getOrigin() + axis);
+    const float drift =
+        std::sqrt((p1.x() - p0.x()) * (p1.x() - p0.x()) + (p1.z() - p0.z()) * (p1.z() - p0.z()));
+    const float side = std::max(OutsideSection(b, p0.x(), p0.z()) - drift, 0.0f);
+    const float below = -b.halfY - std::max(p0.y(), p1.y());
+    const float above = std::min(p0.y(), p1.y()) - b.halfY;
+    const float up = std::max({below, above, 0.0f});
+    return std::sqrt(side * side + up * up) - a.half.x() > kSureGap;
+}
 
 // A batch of new leaves at least this large is built into a balanced subtree of its own, which
 // joins its tree at the root; smaller ones go in one by one.
@@ -321,7 +406,10 @@ void PhysicsScene::Add(Collider& c) {
 void PhysicsScene::Remove(Collider& c) {
     ColliderEntry* e = c.entry_;
     if (!e) return;
-    if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
+    if (e->leaf) {
+        e->leaf->data = nullptr;
+        deadLeaves_.push_back({e->layer, e->leaf});
+    }
     e->leaf = nullptr;
     SetBody(*e, nullptr);
     ForgetRecent(*e);
@@ -465,6 +553,48 @@ void PhysicsScene::UpdatePose(ColliderEntry& e) {
     }
 }
 
+void PhysicsScene::FollowTransform(ColliderEntry& e) {
+    const uint64_t version = e.transform->version();
+    // Not moved since its pose was taken: the pose and the leaf are still right.
+    if (version == e.version && e.leaf) return;
+    e.version = version;
+    UpdatePose(e);
+}
+
+void PhysicsScene::DropDeadLeaves() {
+    if (deadLeaves_.empty()) return;
+    std::array<size_t, 32> dead{};
+    for (const auto& d : deadLeaves_) ++dead[static_cast<size_t>(d.first)];
+    std::array<bool, 32> rebuilt{};
+    for (size_t l = 0; l < dead.size(); ++l) {
+        btDbvt& tree = trees_[l];
+        // Taking out leaf by leaf costs a walk up the tree each; when most of a tree leaves at
+        // once (a level cleared), building it again from the ones that stay is cheaper.
+        if (dead[l] == 0 || dead[l] * 2 < static_cast<size_t>(tree.m_leaves)) continue;
+        rebuilt[l] = true;
+        scratch_.clear();
+        CollectLeaves collect;
+        collect.out = &scratch_;
+        if (tree.m_root) btDbvt::enumLeaves(tree.m_root, collect);
+        tree.clear();
+        tree.m_leaves = 0;
+        if (scratch_.size() < kBatchLeaves) {
+            for (ColliderEntry* e : scratch_) e->leaf = tree.insert(e->volume, e);
+            continue;
+        }
+        std::vector<BatchLeaf> batch;
+        batch.reserve(scratch_.size());
+        for (ColliderEntry* e : scratch_) {
+            const btVector3 c = e->volume.Center();
+            batch.push_back({{c.x(), c.y(), c.z()}, e});
+        }
+        InsertBatch(tree, batch);
+    }
+    for (const auto& [layer, leaf] : deadLeaves_)
+        if (!rebuilt[static_cast<size_t>(layer)]) trees_[static_cast<size_t>(layer)].remove(leaf);
+    deadLeaves_.clear();
+}
+
 void PhysicsScene::InsertPendingLeaves() {
     if (pendingLeaves_.empty()) return;
     std::vector<ColliderEntry*>& todo = pendingLeaves_;
@@ -528,6 +658,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
 
 void PhysicsScene::Sync(bool step) {
     constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
+    DropDeadLeaves();
     for (size_t i = 0; i < moved_.size(); ++i) {
         ColliderEntry& e = *moved_[i];
         e.moveListed = false;
@@ -747,6 +878,7 @@ void PhysicsScene::Candidates(const ColliderEntry& e, uint32_t layers, const btD
 
 bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
                                btVector3& normal) {
+    if (SurelyApart(a, b) || SurelyApart(b, a)) return false;
     // What btCollisionWorld::contactPairTest does, with our manifold instead of a new one.
     const btCollisionObjectWrapper wa(nullptr, a.co.getCollisionShape(), &a.co,
                                       a.co.getWorldTransform(), -1, -1);
@@ -788,10 +920,7 @@ void PhysicsScene::MoveBodies(float dt) {
         Transform& t = *be.transform;
         if (v != glm::vec3(0.0f)) t.SetPosition(t.position() + v * dt);
         for (int pass = 0; pass < kPasses; ++pass) {
-            for (ColliderEntry* c : be.colliders) {
-                c->version = c->transform->version();
-                UpdatePose(*c);
-            }
+            for (ColliderEntry* c : be.colliders) FollowTransform(*c);
             // The deepest contact of this pass is resolved first; the others are measured again.
             float deepest = -kSlop;
             btVector3 push(0, 0, 0);
@@ -823,10 +952,7 @@ void PhysicsScene::MoveBodies(float dt) {
                 share = m1 / (m0 + m1);
                 Transform& ot = *other->transform;
                 ot.SetPosition(ot.position() - ToGlm(push) * (1.0f - share));
-                for (ColliderEntry* c : other->colliders) {
-                    c->version = c->transform->version();
-                    UpdatePose(*c);
-                }
+                for (ColliderEntry* c : other->colliders) FollowTransform(*c);
             }
             t.SetPosition(t.position() + ToGlm(push) * share);
             const glm::vec3 n = glm::normalize(ToGlm(push));
@@ -840,10 +966,7 @@ void PhysicsScene::MoveBodies(float dt) {
                 if (speed > 0.0f) v -= slide * (std::min(speed, -into * kFriction) / speed);
             }
         }
-        for (ColliderEntry* c : be.colliders) {
-            c->version = c->transform->version();
-            UpdatePose(*c);
-        }
+        for (ColliderEntry* c : be.colliders) FollowTransform(*c);
         body.velocity_ = v;
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -129,7 +130,10 @@ private:
     void ForgetRecent(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
     void UpdatePose(detail::ColliderEntry& e);
+    // UpdatePose for a collider that rides a body, when its transform moved.
+    void FollowTransform(detail::ColliderEntry& e);
     void InsertPendingLeaves();
+    void DropDeadLeaves();
     std::unique_ptr<detail::ColliderEntry> NewEntry();
     void Recycle(std::unique_ptr<detail::ColliderEntry> e);
     void SetShape(detail::ColliderEntry& e, std::unique_ptr<btCollisionShape> shape);
@@ -187,6 +191,9 @@ private:
     // Colliders waiting for their first leaf: the trees take them in one batch at the next sync,
     // in an order that keeps them balanced when thousands of tiles arrive in rows.
     std::vector<detail::ColliderEntry*> pendingLeaves_;
+    // Leaves of colliders that left since the last sync (layer, leaf), their data cleared:
+    // taken out of the trees in one go at the next sync, before any query looks.
+    std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;
     std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
     // Colliders that came since the last step (still `changed`, so alive until it).
     std::vector<detail::ColliderEntry*> fresh_;

@@ -18,7 +18,7 @@ struct BodyEntry;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     float mass = 1.0f;  // kg; shares the push between two bodies that meet
     float drag = 0.0f;  // linear damping per second

@@ -2,6 +2,7 @@
 // Draws a mesh with a material at its object's transform. Many renderers share one material;
 // material() gives this renderer its own copy the first time it is asked for, so recolouring one
 // tile or runner leaves the others as they were.
+#include <cstdint>
 #include <memory>
 
 #include "engine/Component.h"
@@ -37,7 +38,9 @@ public:
     }
 
 private:
+    friend class RenderScene;
     std::shared_ptr<Material> instance_;
+    size_t renderListIndex_ = SIZE_MAX;  // place in its RenderScene's list while enabled
 };
 
 }  // namespace engine

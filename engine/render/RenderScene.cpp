@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -26,13 +27,12 @@ std::unordered_map<const World*, std::unique_ptr<RenderScene>>& Scenes() {
 
 template <class T>
 void RenderScene::List<T>::Remove(T* t) {
-    auto it = index.find(t);
-    if (it == index.end()) return;
-    const size_t i = it->second;
-    index.erase(it);
+    if (!Holds(t)) return;
+    const size_t i = t->renderListIndex_;
+    t->renderListIndex_ = SIZE_MAX;
     if (i + 1 != items.size()) {
         items[i] = items.back();
-        index[items[i]] = i;
+        items[i]->renderListIndex_ = i;
     }
     items.pop_back();
 }

@@ -5,7 +5,6 @@
 // dropped when the last one leaves. Its render step runs the backend's frame: BeginFrame, each
 // camera in depth order, each root canvas in sortingOrder, EndFrame.
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -61,13 +60,19 @@ public:
     void Render();
 
 private:
-    // Unordered, O(1) removal by swapping the last item into the gap.
+    // Unordered, O(1) removal by swapping the last item into the gap. Each item keeps its own
+    // place (`renderListIndex_`), so thousands of tiles leaving at once touch no table; a place
+    // counts only while the list holds the item there.
     template <class T>
     struct List {
         std::vector<T*> items;
-        std::unordered_map<const T*, size_t> index;
+        bool Holds(const T* t) const {
+            return t->renderListIndex_ < items.size() && items[t->renderListIndex_] == t;
+        }
         void Add(T* t) {
-            if (index.emplace(t, items.size()).second) items.push_back(t);
+            if (Holds(t)) return;
+            t->renderListIndex_ = items.size();
+            items.push_back(t);
         }
         void Remove(T* t);
     };

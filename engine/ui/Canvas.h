@@ -13,7 +13,7 @@ namespace engine {
 class Graphic;
 struct CanvasFrame;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder = 0;
     float scaleFactor = 1.0f;  // used without a CanvasScaler; > 0

@@ -1,6 +1,7 @@
 #pragma once
 // A label placed in the 3D world (above runners, on the podium): rich text drawn facing along the
 // object's forward, `characterSize` world units per 10 points of `fontSize`.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,11 +45,13 @@ public:
     }
 
 private:
+    friend class RenderScene;
     mutable std::vector<TextRun> runs_;
     mutable std::string parsedText_;
     mutable float parsedSize_ = -1.0f;
     mutable Color parsedColor_;
     mutable bool parsedRich_ = false;
+    size_t renderListIndex_ = SIZE_MAX;  // place in its RenderScene's list while enabled
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
-class Bridge : public engine::Component {
+class Bridge final : public engine::Component {
 public:
     // [0] the start handle, [1] the end handle.
     std::vector<engine::Ref<engine::SceneObject>> bridgePoints;

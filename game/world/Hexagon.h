@@ -12,7 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/world/HexagonBase.h"
 
-class Hexagon : public HexagonBase {
+class Hexagon final : public HexagonBase {
 public:
     enum class Status : int { Idle = 0, WaitingForDisappear = 1, WaitingForCounterEnabled = 2 };
 

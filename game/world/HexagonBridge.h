@@ -13,7 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/world/HexagonBase.h"
 
-class HexagonBridge : public HexagonBase {
+class HexagonBridge final : public HexagonBase {
 public:
     enum class Status : int {
         Idle = 0,

@@ -4,7 +4,7 @@
 
 #include "engine/Component.h"
 
-class PoolObjectTag : public engine::Component {
+class PoolObjectTag final : public engine::Component {
 public:
     std::string tag = "default";
     bool inPool = false;  // on its pool's stack (so that giving it back twice stacks it once)

@@ -350,4 +350,58 @@ TEST(RaycastTest, ThousandsOfTilesArrivingInRowsAreFoundAsByAPlainBulletWorld) {
     compare(2);
 }
 
+// When tiles leave (most of them at once as a level is cleared, or a few), the ones that stay
+// are hit exactly where and as far as in a world holding only them.
+TEST(RaycastTest, TilesThatStayWhenOthersLeaveAreHitAsInAWorldOfThemAlone) {
+    struct Case {
+        const char* what;
+        bool (*stays)(int i);
+    };
+    const Case cases[] = {
+        {"three in four leave", [](int i) { return i % 4 == 0; }},
+        {"one in ten leaves", [](int i) { return i % 10 != 0; }},
+        {"all but one leave", [](int i) { return i == 1232; }},
+    };
+    constexpr int kTiles = 3000;
+    const auto at = [](int i) {
+        return glm::vec3(0.866f * static_cast<float>(i % 40), 0.0f,
+                         0.75f * static_cast<float>(i / 40));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World cleared;
+        std::vector<SceneObject*> tiles;
+        for (int i = 0; i < kTiles; ++i)
+            tiles.push_back(
+                &Hex(cleared, std::to_string(i), Layers::kHexagon, at(i), 0.5f, 0.2f, i % 2 == 1));
+        cleared.Step(1.0f / 60.0f);
+        for (int i = 0; i < kTiles; ++i)
+            if (!c.stays(i)) tiles[static_cast<size_t>(i)]->SetActive(false);
+        World alone;
+        for (int i = 0; i < kTiles; ++i)
+            if (c.stays(i))
+                Hex(alone, std::to_string(i), Layers::kHexagon, at(i), 0.5f, 0.2f, i % 2 == 1);
+        alone.Step(1.0f / 60.0f);
+        Random::Seed(11);
+        std::vector<RaycastHit> a, b;
+        for (int r = 0; r < 300; ++r) {
+            // Some rays straight down onto a tile that stays, the others anywhere.
+            glm::vec3 origin(Random::Range(-2.0f, 36.0f), 2.0f, Random::Range(-2.0f, 58.0f));
+            glm::vec3 dir(Random::Range(-1.0f, 1.0f), -1.0f, Random::Range(-1.0f, 1.0f));
+            if (r % 3 == 0) {
+                origin = at(1232) + glm::vec3(Random::Range(-0.3f, 0.3f), 2.0f, 0.0f);
+                dir = glm::vec3(0, -1, 0);
+            }
+            PhysicsScene::Find(cleared)->RaycastAll(origin, dir, 6.0f, ~0u, true, a);
+            PhysicsScene::Find(alone)->RaycastAll(origin, dir, 6.0f, ~0u, true, b);
+            ASSERT_EQ(a.size(), b.size()) << "ray " << r;
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].gameObject->name, b[i].gameObject->name) << "ray " << r;
+                EXPECT_EQ(a[i].distance, b[i].distance) << "ray " << r;
+            }
+            if (r % 3 == 0) EXPECT_FALSE(a.empty()) << "ray " << r;
+        }
+    }
+}
+
 }  // namespace

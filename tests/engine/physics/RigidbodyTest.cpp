@@ -2,6 +2,9 @@
 // collider is off, landing again, velocity, kinematic bodies and the layer matrix.
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/Layers.h"
@@ -130,6 +133,78 @@ TEST(RigidbodyTest, TwoBodiesPushEachOtherApart) {
     const float gap = b.transform().position().x - a.transform().position().x;
     EXPECT_NEAR(gap, 0.6f, 0.01f);  // two radii of 0.3
     EXPECT_NEAR(a.transform().position().x + b.transform().position().x, 0.4f, 0.01f);
+}
+
+// A runner beside a tile, an island's box or another runner, overlapping it by a few
+// millimetres or clear of it by as much, at the shapes' corners, sides and edges: the contact
+// is found (the runner is pushed out along the side's normal) right up to where they meet.
+TEST(RigidbodyTest, ContactsBesideTilesBoxesAndRunnersAreFoundUpToWhereTheyMeet) {
+    enum class Other { Tile, TiltedTile, Box, Runner };
+    struct Case {
+        const char* what;
+        Other other;
+        float yawDegrees;     // of the other shape
+        glm::vec2 anchor;     // nearest point of the other's outline (x, z), at height 1
+        float normalDegrees;  // outward direction there, from +x toward +z
+    };
+    const float apothem = 0.5f * 0.8660254f;
+    const auto at = [](float degrees, float length) {
+        const float a = glm::radians(degrees);
+        return glm::vec2(std::cos(a), std::sin(a)) * length;
+    };
+    const Case cases[] = {
+        {"tile corner", Other::Tile, 0, at(0, 0.5f), 0},
+        {"tile corner, turned tile", Other::Tile, 90, at(90, 0.5f), 90},
+        {"tile side", Other::Tile, 0, at(30, apothem), 30},
+        {"tile side, turned tile", Other::Tile, 90, at(60, apothem), 60},
+        {"tile corner seen off its axis", Other::Tile, 0, at(0, 0.5f), 20},
+        {"tilted tile's corner", Other::TiltedTile, 0, at(0, 0.5f), 0},
+        {"box face", Other::Box, 0, {0.5f, 0.0f}, 0},
+        {"box's narrow face", Other::Box, 0, {0.0f, 0.3f}, 90},
+        // The box's rounding margin (0.04) rounds its edges.
+        {"box edge", Other::Box, 0, glm::vec2(0.46f, 0.26f) + at(45, 0.04f), 45},
+        {"turned box's face", Other::Box, 90, {0.0f, 0.5f}, 90},
+        {"runner", Other::Runner, 0, at(0, 0.3f), 0},
+        {"runner, aslant", Other::Runner, 0, at(135, 0.3f), 135},
+    };
+    constexpr float kRadius = 0.3f;  // the runner's
+    constexpr float kOverlap = 0.005f;
+    for (const Case& c : cases) {
+        for (const float into : {kOverlap, -kOverlap}) {
+            SCOPED_TRACE(std::string(c.what) + (into > 0 ? ", overlapping" : ", clear"));
+            World w;
+            SceneObject* other = nullptr;
+            switch (c.other) {
+                case Other::Tile:
+                case Other::TiltedTile:
+                    other = &Hex(w, "tile", Layers::kHexagon, {0, 1, 0}, 0.5f, 0.2f);
+                    break;
+                case Other::Box:
+                    other = &Box(w, "box", Layers::kPlatform, {0, 1, 0}, {1.0f, 2.0f, 0.6f});
+                    break;
+                case Other::Runner:
+                    other = &Runner(w, "other", {0, 0, 0});
+                    other->GetComponent<Rigidbody>()->isKinematic = true;
+                    break;
+            }
+            // Tilted about the axis through its corners, as on a bridge's slope.
+            other->transform().SetEulerAngles(
+                {c.other == Other::TiltedTile ? 25.0f : 0.0f, c.yawDegrees, 0});
+            const glm::vec2 n = at(c.normalDegrees, 1.0f);
+            const glm::vec2 centre = c.anchor + n * (kRadius - into);
+            SceneObject& r = Runner(w, "runner", {centre.x, 0, centre.y});
+            r.GetComponent<Rigidbody>()->useGravity = false;
+            w.Step(kDt);
+            const glm::vec3 p = r.transform().position();
+            const glm::vec2 moved = glm::vec2(p.x, p.z) - centre;
+            if (into > 0) {
+                EXPECT_NEAR(glm::dot(moved, n), kOverlap, 0.002f);
+            } else {
+                EXPECT_EQ(moved, glm::vec2(0.0f));
+            }
+            EXPECT_NEAR(p.y, 0.0f, 1e-4f);
+        }
+    }
 }
 
 }  // namespace
