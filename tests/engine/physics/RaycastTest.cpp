@@ -399,7 +399,9 @@ TEST(RaycastTest, TilesThatStayWhenOthersLeaveAreHitAsInAWorldOfThemAlone) {
                 EXPECT_EQ(a[i].gameObject->name, b[i].gameObject->name) << "ray " << r;
                 EXPECT_EQ(a[i].distance, b[i].distance) << "ray " << r;
             }
-            if (r % 3 == 0) EXPECT_FALSE(a.empty()) << "ray " << r;
+            if (r % 3 == 0) {
+                EXPECT_FALSE(a.empty()) << "ray " << r;
+            }
         }
     }
 }
