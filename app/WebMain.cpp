@@ -17,8 +17,11 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "engine/World.h"
+#include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/BrowserHaptics.h"
+#include "engine/text/FontFaces.h"
+#include "engine/ui/Font.h"
 #include "game/characters/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -34,6 +37,9 @@ namespace {
 
 constexpr const char* kContentDir = "/content";
 constexpr const char* kDataDir = "/data";
+// The page has no fontconfig to find default faces with, and packages only the faces the
+// content's fonts name: a label without a font of its own draws with this one's faces.
+constexpr const char* kDefaultFont = "fonts/display";
 // A tab that was hidden gets no animation frames; the first one back would otherwise be one
 // frame as long as the time away. Seconds.
 constexpr double kMaxFrameSeconds = 0.1;
@@ -107,6 +113,18 @@ void OneFrame() {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (event->hidden && g_run && g_run->app && g_run->app->Running()) OneFrame();
     return EM_FALSE;
+}
+
+void UseDefaultFontFaces() {
+    const auto font = engine::Resources::Load<engine::Font>(kDefaultFont);
+    if (!font) return;  // the loader has said why
+    // An absolute face path stays as it is; a relative one is under the content root.
+    const auto face = [](const std::string& file) {
+        return (engine::Resources::ContentRoot() / file).string();
+    };
+    std::vector<std::string> faces{face(font->file)};
+    for (const std::string& f : font->fallbacks) faces.push_back(face(f));
+    engine::FontFaces::SetDefaultFaces(std::move(faces));
 }
 
 std::string Num(double value) {
@@ -187,6 +205,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: hexway did not start\n");
         return status;
     }
+    // Before the first frame lays out a label.
+    UseDefaultFontFaces();
     // A phone's browser vibrates where the desktop rumbles a pad.
     engine::Platform::SetHaptics(std::make_unique<engine::web::BrowserHaptics>());
     g_run->stored = StampNow();

@@ -19,9 +19,17 @@ const shots = resolve(process.env.HEXWAY_SHOTS || join(out, '../shots'));
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // GameManager's statuses as the debug hook reports them.
 const Status = { WaitingForTap: 2, CountDown: 3, Playing: 4 };
-// Software rendering on a busy machine is slow: generous limits, the figures are reported.
-const kLoadTimeoutMs = 60000;
-const kRaceStartTimeoutMs = 30000;
+// Software rendering on a busy machine is slow (single frames of several seconds while SwiftShader
+// compiles a shader): generous limits in wall time, the figures are reported. What the game must
+// do promptly is counted in its frames.
+const kLoadTimeoutMs = 180000;
+const kRaceStartTimeoutMs = 180000;
+const kSteerHoldMs = 120000;
+const kBotRaceTimeoutMs = 600000;
+// A tap is read on the frame after it lands; a few frames of slack for the page's event queue.
+const kTapFrames = 10;
+// Frames the runner is left untouched to see that it stands still (half a second at 60 fps).
+const kIdleFrames = 30;
 
 let server;
 let browser;
@@ -64,6 +72,12 @@ const state = (page) => page.evaluate(() => window.hexway.state());
 
 async function waitForStatus(page, status, timeout) {
   await page.waitForFunction((s) => window.hexway.state().status === s, status, { timeout });
+}
+
+// Waits until the game has drawn `n` more frames.
+async function waitFrames(page, n) {
+  const from = (await page.evaluate(() => window.hexway.frameStats())).frames;
+  await page.waitForFunction((f) => window.hexway.frameStats().frames >= f, from + n, { timeout: kRaceStartTimeoutMs });
 }
 
 // A finger put down at `from` and moved to `to` in `steps` moves over `ms`, then held until
@@ -113,8 +127,11 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   const level = (await state(page)).level;
   const box = await page.locator('#canvas').boundingBox();
   const center = { x: box.x + box.width / 2, y: box.y + box.height * 0.7 };
+  await page.evaluate(() => window.hexway.frameStats(true));
   await page.touchscreen.tap(center.x, center.y);
-  await waitForStatus(page, Status.CountDown, 5000);
+  await waitForStatus(page, Status.CountDown, kRaceStartTimeoutMs);
+  const tapFrames = (await page.evaluate(() => window.hexway.frameStats())).frames;
+  assert.ok(tapFrames <= kTapFrames, `the countdown started ${tapFrames} frames after the tap`);
   await waitForStatus(page, Status.Playing, kRaceStartTimeoutMs);
 
   await page.evaluate(() => window.hexway.frameStats(true));
@@ -122,11 +139,11 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   // Untouched, the runner stands; a touch drag up the screen runs it forward.
   const ground = (a, b) => Math.hypot(b.player[0] - a.player[0], b.player[2] - a.player[2]);
   const idleFrom = await state(page);
-  await page.waitForTimeout(1500);
+  await waitFrames(page, kIdleFrames);
   const before = await state(page);
   const idle = ground(idleFrom, before);
   const kSteerMetres = 1;
-  await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, 20000,
+  await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, kSteerHoldMs,
     async (p) => ground(before, await state(p)) > 2 * kSteerMetres);
   const moved = await state(page);
   const distance = ground(before, moved);
@@ -192,7 +209,7 @@ test('a bot race in the browser, next to the native build', async () => {
   await page.waitForFunction(() => window.hexway && window.hexway.firstFrameMs !== undefined, null, {
     timeout: kLoadTimeoutMs,
   });
-  await page.waitForFunction(() => !window.hexway.state().running, null, { timeout: 280000 });
+  await page.waitForFunction(() => !window.hexway.state().running, null, { timeout: kBotRaceTimeoutMs });
   const web = await page.evaluate(() => window.hexway.frameStats());
   await context.close();
   assert.deepEqual(errors, []);
