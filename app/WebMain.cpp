@@ -74,6 +74,9 @@ struct WebRun {
     long long frames = 0;
     double frameMsSum = 0.0;   // animation frame to animation frame
     double updateMsSum = 0.0;  // the app's frame: events, the world's step, the drawing
+    // Each app frame's ms: software rendering stalls single frames for seconds (a shader's first
+    // use), which the mean hides the typical frame behind.
+    std::vector<float> updateMs;
 };
 
 WebRun* g_run = nullptr;
@@ -90,6 +93,7 @@ void OneFrame() {
     ++run.frames;
     run.frameMsSum += dt * 1000.0;
     run.updateMsSum += after - now;
+    run.updateMs.push_back(static_cast<float>(after - now));
 
     const DataStamp stamp = StampNow();
     if (stamp != run.stored) {
@@ -125,6 +129,17 @@ void UseDefaultFontFaces() {
     std::vector<std::string> faces{face(font->file)};
     for (const std::string& f : font->fallbacks) faces.push_back(face(f));
     engine::FontFaces::SetDefaultFaces(std::move(faces));
+}
+
+double Median(std::vector<float> values) {
+    if (values.empty()) return 0.0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double Largest(const std::vector<float>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
 std::string Num(double value) {
@@ -169,10 +184,13 @@ EMSCRIPTEN_KEEPALIVE const char* hexway_debug_frames(int reset) {
     const double n = static_cast<double>(std::max<long long>(g_run->frames, 1));
     text = "{\"frames\":" + Num(static_cast<double>(g_run->frames)) +
            ",\"meanMs\":" + Num(g_run->frameMsSum / n) +
-           ",\"meanUpdateMs\":" + Num(g_run->updateMsSum / n) + "}";
+           ",\"meanUpdateMs\":" + Num(g_run->updateMsSum / n) +
+           ",\"medianUpdateMs\":" + Num(Median(g_run->updateMs)) +
+           ",\"maxUpdateMs\":" + Num(Largest(g_run->updateMs)) + "}";
     if (reset) {
         g_run->frames = 0;
         g_run->frameMsSum = g_run->updateMsSum = 0.0;
+        g_run->updateMs.clear();
     }
     return text.c_str();
 }

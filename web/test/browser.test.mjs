@@ -127,10 +127,17 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   const level = (await state(page)).level;
   const box = await page.locator('#canvas').boundingBox();
   const center = { x: box.x + box.width / 2, y: box.y + box.height * 0.7 };
-  await page.evaluate(() => window.hexway.frameStats(true));
+  // Counted from the frame on which the finger lands: on a busy machine the tap itself can take
+  // the test many frames to deliver.
+  await page.evaluate(() => {
+    window.hexway.frameStats(true);
+    document.getElementById('canvas').addEventListener('touchstart', () => {
+      window.hexwayTapFrame = window.hexway.frameStats().frames;
+    }, { once: true, capture: true });
+  });
   await page.touchscreen.tap(center.x, center.y);
   await waitForStatus(page, Status.CountDown, kRaceStartTimeoutMs);
-  const tapFrames = (await page.evaluate(() => window.hexway.frameStats())).frames;
+  const tapFrames = await page.evaluate(() => window.hexway.frameStats().frames - window.hexwayTapFrame);
   assert.ok(tapFrames <= kTapFrames, `the countdown started ${tapFrames} frames after the tap`);
   await waitForStatus(page, Status.Playing, kRaceStartTimeoutMs);
 
@@ -143,8 +150,15 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   const before = await state(page);
   const idle = ground(idleFrom, before);
   const kSteerMetres = 1;
+  // The game is held the moment the runner has gone far enough, so that the screenshot shows the
+  // race under way: on a busy machine each of the test's round trips takes many frames.
   await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, kSteerHoldMs,
-    async (p) => ground(before, await state(p)) > 2 * kSteerMetres);
+    (p) => p.evaluate(({ from, metres }) => {
+      const s = window.hexway.state();
+      const far = Math.hypot(s.player[0] - from[0], s.player[2] - from[2]) > metres;
+      if (far) Browser.mainLoop.pause();
+      return far;
+    }, { from: before.player, metres: 2 * kSteerMetres }));
   const moved = await state(page);
   const distance = ground(before, moved);
   console.log(`# runner moved ${distance.toFixed(2)} m under the finger, ${idle.toFixed(2)} m untouched`);
@@ -152,8 +166,9 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   assert.ok(distance > kSteerMetres, `the runner did not move under the finger (${distance} m)`);
 
   const frames = await page.evaluate(() => window.hexway.frameStats());
-  console.log(`# browser race frames: ${frames.frames} frames, mean ${frames.meanMs.toFixed(2)} ms` +
-    ` (update ${frames.meanUpdateMs.toFixed(2)} ms)`);
+  console.log(`# browser race frames: ${frames.frames} frames, app frame median ` +
+    `${frames.medianUpdateMs.toFixed(2)} ms, mean ${frames.meanUpdateMs.toFixed(2)} ms, ` +
+    `longest ${frames.maxUpdateMs.toFixed(0)} ms`);
   // SwiftShader draws far slower than the page asks for frames: with the game held, the
   // compositor catches up with the last frame drawn.
   await page.evaluate(() => Browser.mainLoop.pause());
@@ -214,7 +229,8 @@ test('a bot race in the browser, next to the native build', async () => {
   await context.close();
   assert.deepEqual(errors, []);
   assert.equal(results.length, 1, `one level result expected, got ${JSON.stringify(results)}`);
-  console.log(`# browser: ${results[0]}; ${web.frames} frames, app frame ${web.meanUpdateMs.toFixed(3)} ms`);
+  console.log(`# browser: ${results[0]}; ${web.frames} frames, app frame median ` +
+    `${web.medianUpdateMs.toFixed(3)} ms, mean ${web.meanUpdateMs.toFixed(3)} ms, longest ${web.maxUpdateMs.toFixed(0)} ms`);
   const figures = { browser: { result: results[0], ...web } };
 
   if (process.env.HEXWAY_NATIVE) {
