@@ -99,8 +99,11 @@ async function drag(page, from, to, steps, ms, holdMs, done) {
   await cdp.detach();
 }
 
-test('the race in a phone browser: load, tap, countdown, steering, screenshot, stored level', async () => {
+test('the race in a phone browser: load, tap, countdown, steering, screenshot, stored level', async (t) => {
   const context = await browser.newContext(phone);
+  // A failed test's page would go on drawing in the browser's one GPU process, which SwiftShader
+  // shares between pages, and starve the next test.
+  t.after(() => context.close());
   const first = await open(context);
   const { page } = first;
   const loaded = await page.evaluate(() => window.hexway.firstFrameMs);
@@ -209,9 +212,10 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
 
 // The bot plays one level at a fixed frame time, in the browser and (when HEXWAY_NATIVE names a
 // native hexway) on the desktop build with the same command line: the frame times side by side.
-test('a bot race in the browser, next to the native build', async () => {
+test('a bot race in the browser, next to the native build', async (t) => {
   const args = { autoplay: '', levels: '1', seed: '1', 'fixed-dt': '0.016666' };
   const context = await browser.newContext(phone);
+  t.after(() => context.close());
   const page = await context.newPage();
   const results = [];
   const errors = [];
