@@ -106,6 +106,7 @@ int Run(const Options& options, const std::string& executable) {
                         mapWritten = game::WriteCourseMap(world, options.map, trails);
                 };
             }
+            engine::Ref<GameManager> race = world.FindObjectOfType<GameManager>();
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
             long long frames = 0;
@@ -129,6 +130,10 @@ int Run(const Options& options, const std::string& executable) {
                 world.Step(dt);
                 engine::Platform::EndFrame();
                 ++frames;
+                if (race && race->NothingToPlay()) {
+                    status = 1;  // the game manager said why
+                    break;
+                }
             }
             // The picture of the last result stands, unless a later level is still running.
             GameManager* gm = world.FindObjectOfType<GameManager>();

@@ -1,6 +1,7 @@
 #include "game/ui_kit/CoinsManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -28,7 +29,9 @@ void CoinsManager::OnDisable() {
     KUIActions::RemoveCoinsAction.Remove(this, &CoinsManager::RemoveCoins);
 }
 
-void CoinsManager::Start() {
+void CoinsManager::Awake() {
+    // Read at creation, not before the first frame: the lobby shows the label in the frame the
+    // kit is built, and it must show the stored total from then on.
     coins = engine::Platform::Prefs().GetInt("coins", 0);
 }
 
@@ -53,8 +56,15 @@ void CoinsManager::Hide() {
         if (auto* a = b->GetComponent<engine::Animator>()) a->SetTrigger("hide");
 }
 
+namespace {
+// The total moved by n, never below 0 and never past the largest int.
+int MovedTotal(int total, long long n) {
+    return static_cast<int>(std::clamp<long long>(total + n, 0, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void CoinsManager::AddCoins(int n) {
-    coins += n;
+    coins = MovedTotal(coins, n);
     AnimateTXT();
     WriteText();
     engine::Platform::Prefs().SetInt("coins", coins);
@@ -62,7 +72,7 @@ void CoinsManager::AddCoins(int n) {
 }
 
 void CoinsManager::RemoveCoins(int n) {
-    coins = std::max(coins - n, 0);
+    coins = MovedTotal(coins, -static_cast<long long>(n));
     AnimateTXT();
     WriteText();
     engine::Platform::Prefs().SetInt("coins", coins);

@@ -1,6 +1,8 @@
 // Coins, level label, score and gratification banner.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -53,6 +55,41 @@ TEST_F(TalliesTest, CoinsReadTheStoredTotalBeforeTheirFirstFrame) {
     BuildKit();
     kit_->ShowCoinsLabel();
     EXPECT_EQ(Manager<KUI::CoinsManager>()->TM_coins->text, "120");
+}
+
+// The kit facade shows its lobby in the frame it is built, as the main scene does at launch: the
+// label shows the stored total from that first frame, not 0 until the next reward.
+TEST_F(TalliesTest, TheLobbyShowsTheStoredCoinsFromTheFirstFrame) {
+    engine::Platform::Prefs().SetInt("coins", 120);
+    Build(FullSettings(), /*autoShowLobby=*/true);
+    auto* coins = Manager<KUI::CoinsManager>();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_TRUE(coins->container->gameObject().activeSelf());
+    EXPECT_EQ(coins->TM_coins->text, "120");
+    Step();
+    EXPECT_EQ(coins->TM_coins->text, "120");
+}
+
+// Whatever game code adds or removes, the total stays between 0 and the largest int.
+TEST_F(TalliesTest, CoinTotalsStayInRange) {
+    engine::Platform::Prefs().SetInt("coins", 10);
+    BuildKit();
+    auto* coins = Manager<KUI::CoinsManager>();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Step {
+        bool add;
+        int n, expected;
+    };
+    for (const Step& s :
+         {Step{true, -50, 0}, Step{false, -5, 5}, Step{true, kMax, kMax}, Step{true, 100, kMax},
+          Step{false, kMax, 0}, Step{true, std::numeric_limits<int>::min(), 0}}) {
+        if (s.add)
+            kit_->AddCoins(s.n);
+        else
+            kit_->RemoveCoins(s.n);
+        EXPECT_EQ(coins->total(), s.expected) << (s.add ? "add " : "remove ") << s.n;
+        EXPECT_EQ(engine::Platform::Prefs().GetInt("coins", -1), s.expected);
+    }
 }
 
 TEST_F(TalliesTest, LevelLabelShowsTheStoredNumberAndUpgradesShowNextTime) {
