@@ -52,6 +52,7 @@ void BM_RaceFrame(benchmark::State& state) {
             // podium.
             state.PauseTiming();
             for (EnemyController* e : opponents) {
+                race.StandUp(*e);
                 e->StopAI();
                 race.pool->destroy(e->gameObject());
             }

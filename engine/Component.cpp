@@ -37,6 +37,11 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetResting(bool resting) {
+    resting_ = resting;
+    if (!resting && !owner_->isTemplate()) world().ListForUpdate(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     return world().StartRoutine(*this, std::move(routine));
 }

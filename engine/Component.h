@@ -46,6 +46,12 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // A component at rest is left out of the Update pass until it is woken again (something
+    // touched it, a timer starts), so thousands of resting tiles cost nothing per frame. Woken
+    // during the Update pass, it still updates in that pass when it comes after the component
+    // that woke it.
+    void SetResting(bool resting);
+    bool resting() const { return resting_; }
 
     template <class T>
     T* GetComponent() const;
@@ -97,6 +103,8 @@ private:
     bool queuedForStart_ = false;
     bool destroyPending_ = false;
     bool dead_ = false;  // removed from the world this frame
+    bool resting_ = false;
+    bool updateListed_ = false;  // in the world's Update list or waiting to join it
 };
 
 namespace detail {

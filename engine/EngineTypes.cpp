@@ -17,6 +17,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -52,6 +53,7 @@ void RegisterPresentationTypes() {
     RegisterComponent<Camera>("Camera");
     RegisterComponent<VirtualCamera>("VirtualCamera");
     RegisterComponent<CameraBrain>("CameraBrain");
+    RegisterComponent<Light>("Light");
     RegisterComponent<Animator>("Animator");
     RegisterComponent<ParticleSystem>("ParticleSystem");
     RegisterComponent<AudioSource>("AudioSource");

@@ -55,7 +55,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 void Transform::MarkDirty() {
     // Children inherit the change; each bumps its version so physics sees every moved collider.
     ++version_;
-    ++changeCount_;
+    if (colliders_) detail::CollidersMoved(colliders_);
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }

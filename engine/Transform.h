@@ -11,6 +11,12 @@
 namespace engine {
 
 class SceneObject;
+class PhysicsScene;
+namespace detail {
+struct ColliderEntry;
+// Tells the physics scene that the colliders listed from `first` on have moved.
+void CollidersMoved(ColliderEntry* first);
+}  // namespace detail
 
 class Transform {
 public:
@@ -69,13 +75,11 @@ public:
 
     // Increases whenever the world placement of this object changed (for physics sync).
     uint64_t version() const { return version_; }
-    // Increases whenever any transform anywhere moved, so that physics queries can skip looking
-    // for moved colliders while nothing has moved.
-    static uint64_t changeCount() { return changeCount_; }
 
 private:
     friend class SceneObject;
     friend class World;
+    friend class PhysicsScene;
     void MarkDirty();
     void DetachFromParentList();
 
@@ -89,7 +93,9 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
-    static inline uint64_t changeCount_ = 0;
+    // The colliders of this object that are in the physics world (linked through their
+    // entries): a move lists them for the next sync, so colliders at rest are never looked at.
+    detail::ColliderEntry* colliders_ = nullptr;
 };
 
 // Rotation from Euler angles in degrees (z, then x, then y) and back.

@@ -128,12 +128,66 @@ void World::StartComponents() {
     }
 }
 
+bool World::WantsUpdate(const Component& c) {
+    return !c.dead_ && !c.resting_ && c.enabled_ && c.owner_->activeInHierarchy_ &&
+           c.HasHook(kHookUpdate);
+}
+
+void World::ListForUpdate(Component& c) {
+    if (c.updateListed_ || !WantsUpdate(c)) return;
+    c.updateListed_ = true;
+    if (updatePassRunning_ && c.order_ > updatePassOrder_) {
+        auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+        updateDuringPass_.insert(
+            std::upper_bound(updateDuringPass_.begin(), updateDuringPass_.end(), &c, byOrder), &c);
+    } else {
+        updateJoining_.push_back(&c);
+    }
+}
+
+void World::MergeUpdateList() {
+    auto keep = [](Component* c) {
+        if (WantsUpdate(*c)) return true;
+        c->updateListed_ = false;
+        return false;
+    };
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
+                                     [&](Component* c) { return !keep(c); }),
+                      updateList_.end());
+    if (updateJoining_.empty()) return;
+    updateJoining_.erase(std::remove_if(updateJoining_.begin(), updateJoining_.end(),
+                                        [&](Component* c) { return !keep(c); }),
+                         updateJoining_.end());
+    std::sort(updateJoining_.begin(), updateJoining_.end(), byOrder);
+    const size_t middle = updateList_.size();
+    updateList_.insert(updateList_.end(), updateJoining_.begin(), updateJoining_.end());
+    updateJoining_.clear();
+    std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(middle),
+                       updateList_.end(), byOrder);
+}
+
+void World::RunUpdate(Component& c) {
+    updatePassOrder_ = c.order_;
+    if (c.started_ && c.isActiveAndEnabled() && !c.resting_) c.Update();
+}
+
 void World::UpdateComponents() {
+    MergeUpdateList();
+    updatePassRunning_ = true;
+    updatePassOrder_ = 0;
+    size_t during = 0;  // next of updateDuringPass_ to run
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        while (during < updateDuringPass_.size() && updateDuringPass_[during]->order_ < c->order_)
+            RunUpdate(*updateDuringPass_[during++]);
+        RunUpdate(*c);
     }
+    while (during < updateDuringPass_.size()) RunUpdate(*updateDuringPass_[during++]);
+    updatePassRunning_ = false;
+    updateJoining_.insert(updateJoining_.end(), updateDuringPass_.begin(), updateDuringPass_.end());
+    updateDuringPass_.clear();
 }
 
 void World::LateUpdateComponents() {
@@ -170,10 +224,15 @@ void World::RunPhase(FramePhase phase, float dt) {
             auto fn = phaseHooks_[i].fn;  // the hook may remove itself
             fn(dt);
         }
-    if (--runningPhases_ == 0)
-        phaseHooks_.erase(std::remove_if(phaseHooks_.begin(), phaseHooks_.end(),
-                                         [](const PhaseHook& h) { return !h.fn; }),
-                          phaseHooks_.end());
+    if (--runningPhases_ == 0) DropRemovedHooks();
+}
+
+void World::DropRemovedHooks() {
+    if (!hooksRemoved_) return;
+    hooksRemoved_ = false;
+    phaseHooks_.erase(std::remove_if(phaseHooks_.begin(), phaseHooks_.end(),
+                                     [](const PhaseHook& h) { return !h.fn; }),
+                      phaseHooks_.end());
 }
 
 int World::AddPhaseHook(FramePhase phase, std::function<void(float)> fn) {
@@ -182,12 +241,13 @@ int World::AddPhaseHook(FramePhase phase, std::function<void(float)> fn) {
 }
 
 void World::RemovePhaseHook(int id) {
-    for (auto& h : phaseHooks_)
-        if (h.id == id) h.fn = nullptr;
-    if (runningPhases_ == 0)
-        phaseHooks_.erase(std::remove_if(phaseHooks_.begin(), phaseHooks_.end(),
-                                         [](const PhaseHook& h) { return !h.fn; }),
-                          phaseHooks_.end());
+    // Hooks are kept in the order of their ids; the gaps close at the next phase, so that
+    // thousands of particle effects stopping in one frame cost a search each.
+    auto it = std::lower_bound(phaseHooks_.begin(), phaseHooks_.end(), id,
+                               [](const PhaseHook& h, int v) { return h.id < v; });
+    if (it == phaseHooks_.end() || it->id != id || !it->fn) return;
+    it->fn = nullptr;
+    hooksRemoved_ = true;
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -205,13 +265,13 @@ void World::SendApplicationPause(bool paused) {
 void World::Register(Component& c) {
     c.order_ = nextOrder_++;
     const uint32_t h = c.type_->Hooks();
-    if (h & kHookUpdate) updateList_.push_back(&c);
     if (h & kHookLateUpdate) lateUpdateList_.push_back(&c);
     if (h & kHookFixedUpdate) fixedUpdateList_.push_back(&c);
     if (h & kHookApplicationPause) pauseList_.push_back(&c);
 }
 
 void World::Activate(Component& c) {
+    ListForUpdate(c);
     if (c.dead_ || c.destroyPending_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
@@ -449,8 +509,8 @@ void World::FlushDestroyed() {
     if (!removalPending_) return;
     removalPending_ = false;
     auto deadComp = [](Component* c) { return c->dead_; };
-    for (auto* list :
-         {&updateList_, &lateUpdateList_, &fixedUpdateList_, &pauseList_, &startQueue_})
+    for (auto* list : {&updateList_, &updateJoining_, &updateDuringPass_, &lateUpdateList_,
+                       &fixedUpdateList_, &pauseList_, &startQueue_})
         list->erase(std::remove_if(list->begin(), list->end(), deadComp), list->end());
     // Components removed from live objects.
     for (const auto& o : objects_) {

@@ -138,7 +138,14 @@ private:
     void EndOfFrame();
 
     void RunPhase(FramePhase phase, float dt);
+    void DropRemovedHooks();
     void Register(Component& c);
+    // Puts a component that may now be updated (live, not resting) on the way into the Update
+    // list; the list drops the others as it walks.
+    void ListForUpdate(Component& c);
+    static bool WantsUpdate(const Component& c);
+    void MergeUpdateList();
+    void RunUpdate(Component& c);
     void Activate(Component& c);    // Awake if needed, then OnEnable when enabled
     void Deactivate(Component& c);  // OnDisable when live; stops routines
     void QueueStart(Component& c);
@@ -157,7 +164,14 @@ private:
     uint64_t nextOrder_ = 1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
-    std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_, pauseList_;
+    // Components that may run Update: listed when they become live or are woken, in creation
+    // order; those switched off or resting leave it at the next pass. Components listed
+    // between passes wait in updateJoining_; those listed during the pass that come after the
+    // one updating now run in that pass from updateDuringPass_ (creation order).
+    std::vector<Component*> updateList_, updateJoining_, updateDuringPass_;
+    bool updatePassRunning_ = false;
+    uint64_t updatePassOrder_ = 0;  // creation order of the component updating now
+    std::vector<Component*> lateUpdateList_, fixedUpdateList_, pauseList_;
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -190,7 +204,8 @@ private:
     };
     std::vector<PhaseHook> phaseHooks_;
     int nextHookId_ = 1;
-    int runningPhases_ = 0;  // > 0 while RunPhase walks the hooks
+    int runningPhases_ = 0;      // > 0 while RunPhase walks the hooks
+    bool hooksRemoved_ = false;  // some entries of phaseHooks_ are blanked
 
     SceneBuilder sceneBuilder_;
     std::string pendingScene_;

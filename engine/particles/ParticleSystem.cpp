@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -142,12 +143,14 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::OnEnable() {
     animateHook_ = world().AddPhaseHook(FramePhase::Animate, [this](float dt) { Simulate(dt); });
+    RenderScene::Get(world()).Add(*this);
     if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
     world().RemovePhaseHook(animateHook_);
     animateHook_ = 0;
+    if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
     // A switched-off effect starts from nothing when it plays again.
     particles_.clear();
     playing_ = emitting_ = false;

@@ -28,6 +28,17 @@ struct EnumNames<ParticleSystemStopAction> {
     }
 };
 
+// How particles are laid over the picture: blended by their alpha (smoke, splashes) or added to
+// it (sparks, glows).
+enum class ParticleBlend { Alpha, Additive };
+
+template <>
+struct EnumNames<ParticleBlend> {
+    static std::vector<std::pair<std::string, ParticleBlend>> Values() {
+        return {{"Alpha", ParticleBlend::Alpha}, {"Additive", ParticleBlend::Additive}};
+    }
+};
+
 struct ParticleBurst {
     float time = 0.0f;  // seconds into each cycle
     int count = 1;
@@ -66,6 +77,12 @@ public:
     bool emissionEnabled = true;
     float rateOverTime = 10.0f;  // particles per second
     std::vector<ParticleBurst> bursts;
+    // --- Drawing ---
+    ParticleBlend blendMode = ParticleBlend::Alpha;
+    // Over each particle's life its colour is multiplied from white toward endColor and its size
+    // from 1 toward endSize (a factor), linearly in age / lifetime.
+    Color endColor = Color::White();
+    float endSize = 1.0f;
 
     // This effect and the ones on its descendants.
     void Play(bool withChildren = true);
@@ -105,6 +122,9 @@ public:
         t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
         t.Field("rateOverTime", &ParticleSystem::rateOverTime);
         t.Field("bursts", &ParticleSystem::bursts);
+        t.Field("blendMode", &ParticleSystem::blendMode);
+        t.Field("endColor", &ParticleSystem::endColor);
+        t.Field("endSize", &ParticleSystem::endSize);
         t.Method("Play", &ParticleSystem::PlayAll);
         t.Method("Stop", &ParticleSystem::StopAll);
     }

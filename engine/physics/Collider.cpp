@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <btBulletCollisionCommon.h>
+
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -10,6 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
 
 void Collider::OnEnable() {
     if (!problemReported_) {

@@ -5,6 +5,7 @@
 // object's layer decides which other layers it meets (Physics::IgnoreLayerCollision) and which ray
 // masks see it. A collider on a moving object follows its transform before every physics step and
 // before every query.
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -12,6 +13,8 @@
 
 #include "engine/Component.h"
 #include "engine/physics/Bounds.h"
+
+class btCollisionShape;
 
 namespace engine {
 
@@ -38,6 +41,9 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // in the object's local space
+
+    Collider();
+    ~Collider() override;
 
     template <class B>
     static void Reflect(B& t) {
@@ -67,6 +73,10 @@ public:
 private:
     friend class PhysicsScene;
     detail::ColliderEntry* entry_ = nullptr;
+    // The Bullet shape of its last time in the world, kept while it is switched off: a pooled
+    // tile switched on again does not build its shape anew.
+    std::unique_ptr<btCollisionShape> keptShape_;
+    ShapeDesc keptShapeDesc_;
     bool problemReported_ = false;
 };
 

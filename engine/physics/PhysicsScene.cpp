@@ -143,7 +143,27 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Visits 0 .. n-1 so that every prefix is spread evenly over the range (the bit-reversed
+// counting order): leaves that arrive sorted (tiles in rows) go into a tree as if shuffled.
+template <class F>
+void SpreadOrder(size_t n, F&& visit) {
+    int bits = 0;
+    while ((size_t(1) << bits) < n) ++bits;
+    const size_t count = size_t(1) << bits;
+    for (size_t i = 0; i < count; ++i) {
+        size_t r = 0;
+        for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (r < n) visit(r);
+    }
+}
+
 }  // namespace
+
+namespace detail {
+void CollidersMoved(ColliderEntry* first) {
+    for (ColliderEntry* e = first; e; e = e->nextOnTransform) e->scene->NoteMoved(*e);
+}
+}  // namespace detail
 
 PhysicsScene::PhysicsScene(World& world)
     : world_(world), dispatcher_(&config_), collisionWorld_(&dispatcher_, &broadphase_, &config_) {
@@ -154,6 +174,7 @@ PhysicsScene::~PhysicsScene() {
     for (auto& e : entries_) {
         if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
         e->collider->entry_ = nullptr;
+        e->transform->colliders_ = nullptr;
     }
     for (auto& b : bodies_) b->body->entry_ = nullptr;
 }
@@ -190,15 +211,26 @@ void PhysicsScene::Add(Collider& c) {
     e->center = c.center;
     e->trigger = c.isTrigger;
     e->version = e->transform->version();
+    e->scene = this;
     e->co.setUserPointer(e.get());
-    RebuildShape(*e);
+    // A collider switched on again takes back the shape it had, when it is still the same.
+    if (c.keptShape_ && c.keptShapeDesc_ == c.Shape(e->transform->lossyScale())) {
+        e->shape = c.keptShapeDesc_;
+        e->btShape = std::move(c.keptShape_);
+        e->co.setCollisionShape(e->btShape.get());
+    } else {
+        c.keptShape_.reset();
+        RebuildShape(*e);
+    }
     UpdatePose(*e);
     c.entry_ = e.get();
+    e->nextOnTransform = e->transform->colliders_;
+    e->transform->colliders_ = e.get();
     ResolveBody(*e);
     MarkChanged(*e);
     MarkMoved(*e);
+    fresh_.push_back(e.get());
     entries_.push_back(std::move(e));
-    dirty_ = true;
 }
 
 void PhysicsScene::Remove(Collider& c) {
@@ -210,14 +242,22 @@ void PhysicsScene::Remove(Collider& c) {
     ForgetRecent(*e);
     e->removed = true;
     c.entry_ = nullptr;
+    for (ColliderEntry** link = &e->transform->colliders_; *link; link = &(*link)->nextOnTransform)
+        if (*link == e) {
+            *link = e->nextOnTransform;
+            break;
+        }
+    // The shape waits on the collider for its next time in the world.
+    c.keptShape_ = std::move(e->btShape);
+    c.keptShapeDesc_ = e->shape;
+    e->co.setCollisionShape(nullptr);
     std::unique_ptr<ColliderEntry> owned = SwapRemove(entries_, e->index);
-    // Trigger pairs of the last step and the list of changed entries may still point at the
-    // entry until the next pass.
-    if (owned->pairs.empty() && !owned->changed)
+    // Trigger pairs of the last step and the lists of changed, moved and new entries may still
+    // point at the entry until the next pass.
+    if (owned->pairs.empty() && !owned->changed && !owned->moveListed && !owned->leafPending)
         owned.reset();
     else
         graveyard_.push_back(std::move(owned));
-    dirty_ = true;
     DropIfEmpty();
 }
 
@@ -255,6 +295,12 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
     if (body) body->colliders.push_back(&e);
     MarkChanged(e);
     if (!e.removed) MarkMoved(e);
+}
+
+void PhysicsScene::NoteMoved(ColliderEntry& e) {
+    if (e.moveListed) return;
+    e.moveListed = true;
+    moved_.push_back(&e);
 }
 
 void PhysicsScene::MarkMoved(ColliderEntry& e) {
@@ -305,11 +351,23 @@ void PhysicsScene::UpdatePose(ColliderEntry& e) {
     e.co.setWorldTransform(pose);
     btVector3 lo, hi;
     e.btShape->getAabb(pose, lo, hi);
-    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    if (e.leaf)
-        trees_[static_cast<size_t>(e.layer)].update(e.leaf, volume);
-    else
-        e.leaf = trees_[static_cast<size_t>(e.layer)].insert(volume, &e);
+    e.volume = btDbvtVolume::FromMM(lo, hi);
+    if (e.leaf) {
+        trees_[static_cast<size_t>(e.layer)].update(e.leaf, e.volume);
+    } else if (!e.leafPending) {
+        e.leafPending = true;
+        pendingLeaves_.push_back(&e);
+    }
+}
+
+void PhysicsScene::InsertPendingLeaves() {
+    SpreadOrder(pendingLeaves_.size(), [this](size_t i) {
+        ColliderEntry& e = *pendingLeaves_[i];
+        e.leafPending = false;
+        if (!e.removed && !e.leaf)
+            e.leaf = trees_[static_cast<size_t>(e.layer)].insert(e.volume, &e);
+    });
+    pendingLeaves_.clear();
 }
 
 void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
@@ -317,7 +375,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     const uint64_t version = e.transform->version();
     const int layer = std::clamp(e.object->layer, 0, 31);
     if (layer != e.layer) {
-        trees_[static_cast<size_t>(e.layer)].remove(e.leaf);
+        if (e.leaf) trees_[static_cast<size_t>(e.layer)].remove(e.leaf);
         e.leaf = nullptr;
         e.layer = layer;
         force = true;
@@ -342,29 +400,32 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     MarkMoved(e);
 }
 
-void PhysicsScene::Sync(bool force) {
+void PhysicsScene::Sync(bool step) {
     constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
-    const uint64_t changes = Transform::changeCount();
-    if (!force) {
-        // Between steps only colliders that moved lately are looked at: a resting one that
-        // starts to move is caught up at the next step.
-        if (!dirty_ && changes == syncedChangeCount_) return;
+    for (size_t i = 0; i < moved_.size(); ++i) {
+        ColliderEntry& e = *moved_[i];
+        e.moveListed = false;
+        if (!e.removed) SyncEntry(e, false);
+    }
+    moved_.clear();
+    // Colliders that came since the last step are usually given their sizes right after.
+    for (ColliderEntry* e : fresh_)
+        if (!e->removed) SyncEntry(*e, false);
+    if (step) {
+        fresh_.clear();
+        // Edits of a collider's fields and of its object's layer are looked for while it is
+        // recent; one resting longer is not looked at until it moves or is switched again.
         for (size_t i = 0; i < recent_.size(); ++i) SyncEntry(*recent_[i], false);
-        syncedChangeCount_ = changes;
-        dirty_ = false;
-        return;
+        for (size_t i = 0; i < recent_.size();) {
+            ColliderEntry& e = *recent_[i];
+            const bool riding = e.body && !e.body->body->isKinematic;
+            if (!riding && pass_ - e.movedPass > kRestPasses)
+                ForgetRecent(e);  // the last one takes its place
+            else
+                ++i;
+        }
     }
-    for (auto& e : entries_) SyncEntry(*e, false);
-    for (size_t i = 0; i < recent_.size();) {
-        ColliderEntry& e = *recent_[i];
-        const bool riding = e.body && !e.body->body->isKinematic;
-        if (!riding && pass_ - e.movedPass > kRestPasses)
-            ForgetRecent(e);  // the last one takes its place
-        else
-            ++i;
-    }
-    syncedChangeCount_ = changes;
-    dirty_ = false;
+    InsertPendingLeaves();
 }
 
 // --- Ray casts ----------------------------------------------------------------------------------
@@ -599,8 +660,12 @@ void PhysicsScene::MoveBodies(float dt) {
             for (ColliderEntry* c : be.colliders) {
                 if (c->trigger) continue;
                 Candidates(*c, Physics::LayerCollisionMask(c->layer), c->leaf->volume);
-                const std::vector<ColliderEntry*> candidates = scratch_;
-                for (ColliderEntry* o : candidates) {
+                // In a fixed order whatever the shape of the trees: equal depths keep the
+                // older collider.
+                std::sort(
+                    scratch_.begin(), scratch_.end(),
+                    [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+                for (ColliderEntry* o : scratch_) {
                     if (o->trigger || o->body == &be) continue;
                     float d;
                     btVector3 n;
@@ -690,7 +755,8 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     };
     // Only colliders that moved, changed or ride a moving body look for partners; pairs of
     // two quiet colliders still overlap as they did.
-    std::vector<ColliderEntry*> active;
+    std::vector<ColliderEntry*>& active = active_;
+    active.clear();
     for (ColliderEntry* e : changed_)
         if (!e->removed) active.push_back(e);
     for (auto& b : bodies_)
@@ -701,8 +767,7 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     for (ColliderEntry* ep : active) {
         ColliderEntry& e = *ep;
         Candidates(e, Physics::LayerCollisionMask(e.layer), e.leaf->volume);
-        const std::vector<ColliderEntry*> candidates = scratch_;
-        for (ColliderEntry* o : candidates) {
+        for (ColliderEntry* o : scratch_) {
             if (!quiet(*o) && o->id < e.id) continue;  // found from the other side
             if (!TriggerPairAllowed(e, *o)) continue;
             float d;
@@ -796,7 +861,6 @@ void PhysicsScene::Step(float dt) {
     MoveBodies(dt);
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters, stays;
     FindTriggerPairs(enters, stays);
-    syncedChangeCount_ = Transform::changeCount();
     // Game code runs from here on: it may move, switch off or destroy anything.
     for (const auto& p : enters) Deliver(p, true);
     for (const auto& p : stays) Deliver(p, false);

@@ -33,6 +33,8 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
+    PhysicsScene* scene = nullptr;
+    ColliderEntry* nextOnTransform = nullptr;  // the object's next collider in the scene
     uint32_t id = 0;       // unique within the scene, never reused; orders pairs
     size_t index = 0;      // place in PhysicsScene::entries_
     uint64_t version = 0;  // transform version the Bullet pose was taken from
@@ -44,12 +46,15 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> btShape;
     btCollisionObject co;
     btDbvtNode* leaf = nullptr;
+    btDbvtVolume volume;  // bounds of the pose, kept for a leaf that is still to be inserted
     BodyEntry* body = nullptr;
     std::vector<uint64_t> pairs;    // keys of the trigger pairs it belongs to
     uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
     size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
     bool removed = false;
-    bool changed = false;  // new, moved or edited since the last trigger pass (then listed)
+    bool changed = false;      // new, moved or edited since the last trigger pass (then listed)
+    bool moveListed = false;   // in PhysicsScene::moved_
+    bool leafPending = false;  // in PhysicsScene::pendingLeaves_
 };
 
 struct BodyEntry {
@@ -90,9 +95,12 @@ public:
     // One physics step of `dt` seconds: bodies move and are pushed out of solid colliders, then
     // the trigger pairs are found and their enter / stay hooks delivered.
     void Step(float dt);
-    // Brings moved, edited or re-layered colliders up to date. Without `force` it does nothing
-    // while no transform has moved and no collider came or went since the last sync.
-    void Sync(bool force);
+    // Brings the colliders whose transforms moved up to date and puts new leaves in the trees;
+    // with `step`, also every collider that came or moved in the last 30 steps or rides a body
+    // (edits of its fields, its object's layer). Colliders at rest are never looked at.
+    void Sync(bool step);
+    // Called through Transform when an object with colliders moves.
+    void NoteMoved(detail::ColliderEntry& e);
 
     size_t ColliderCount() const { return entries_.size(); }
     size_t TriggerPairCount() const { return pairs_.size(); }
@@ -115,6 +123,7 @@ private:
     void ForgetRecent(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
     void UpdatePose(detail::ColliderEntry& e);
+    void InsertPendingLeaves();
     void RebuildShape(detail::ColliderEntry& e);
     void ResolveBody(detail::ColliderEntry& e);
     void SetBody(detail::ColliderEntry& e, detail::BodyEntry* body);
@@ -160,9 +169,15 @@ private:
     // between steps looks for moves among these only, the step among all.
     std::vector<detail::ColliderEntry*> recent_;
     std::vector<detail::ColliderEntry*> scratch_;
+    // Colliders whose transforms moved since the last sync (listed by the transforms).
+    std::vector<detail::ColliderEntry*> moved_;
+    // Colliders waiting for their first leaf: the trees take them in one batch at the next sync,
+    // in an order that keeps them balanced when thousands of tiles arrive in rows.
+    std::vector<detail::ColliderEntry*> pendingLeaves_;
+    std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
+    // Colliders that came since the last step (still `changed`, so alive until it).
+    std::vector<detail::ColliderEntry*> fresh_;
     uint32_t nextId_ = 1;
-    uint64_t syncedChangeCount_ = ~0ull;
-    bool dirty_ = true;
     bool inStep_ = false;
 };
 

@@ -9,8 +9,11 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
 
 namespace engine {
@@ -67,53 +70,91 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 
 Camera* Camera::main() {
     World* w = World::Current();
-    if (!w) return nullptr;
-    for (SceneObject* o : w->FindGameObjectsWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
+    const RenderScene* scene = w ? RenderScene::Find(*w) : nullptr;
+    if (!scene) return nullptr;
+    for (Camera* c : scene->cameras())
+        if (c->gameObject().tag == "MainCamera") return c;
     return nullptr;
 }
 
 void Camera::OnEnable() {
-    renderHook_ = world().AddPhaseHook(FramePhase::Render, [this](float) { Render(); });
+    RenderScene::Get(world()).Add(*this);
 }
 
 void Camera::OnDisable() {
-    world().RemovePhaseHook(renderHook_);
-    renderHook_ = 0;
+    if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
 }
 
-void Camera::Render() {
-    CameraFrame f;
+namespace {
+
+bool LayerShown(uint32_t mask, const Component& c) {
+    const int layer = c.gameObject().layer;
+    return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
+
+void AddMaterial(const Material& m, CameraFrame& f, MeshDraw& d) {
+    d.shader = m.shaderId();
+    d.texture = m.FindTexture(kPropertyMainTex);
+    d.firstProperty = static_cast<uint32_t>(f.properties.size());
+    for (const MaterialColor& c : m.colors) f.properties.push_back({c.Id(), c.value.ToVec4()});
+    for (const MaterialFloat& v : m.floats)
+        f.properties.push_back({v.Id(), glm::vec4(v.value, 0.0f, 0.0f, 0.0f)});
+    d.propertyCount = static_cast<uint32_t>(f.properties.size()) - d.firstProperty;
+}
+
+}  // namespace
+
+void Camera::BuildFrame(const RenderScene& scene, CameraFrame& f) const {
     f.camera = gameObject().name;
+    f.depth = depth;
     f.view = worldToCameraMatrix();
     f.projection = projectionMatrix();
+    f.position = transform().position();
+    f.nearClip = std::max(nearClipPlane, 1e-4f);
+    f.farClip = std::max(farClipPlane, f.nearClip * 1.001f);
     f.pixelWidth = pixelWidth();
     f.pixelHeight = pixelHeight();
     f.background = backgroundColor;
-    for (MeshRenderer* r : world().FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh) continue;
-        const int layer = r->gameObject().layer;
-        if (layer < 0 || layer >= 32 || !(cullingMask & (1u << layer))) continue;
-        f.draws.push_back({r->gameObject().name, r->mesh.get(), r->drawnMaterial(),
-                           r->transform().localToWorldMatrix()});
+    f.clearFlags = clearFlags;
+    f.ambient = RenderSettings::ambientLight;
+    f.depthTextureMode = depthTextureMode;
+    for (const MeshRenderer* r : scene.renderers()) {
+        if (!r->mesh || !LayerShown(cullingMask, *r)) continue;
+        MeshDraw d;
+        d.object = &r->gameObject();
+        d.mesh = r->mesh.get();
+        d.model = r->transform().localToWorldMatrix();
+        if (const Material* m = r->drawnMaterial()) AddMaterial(*m, f, d);
+        f.draws.push_back(d);
     }
-    auto visible = [this](const Component& c) {
-        const int layer = c.gameObject().layer;
-        return layer >= 0 && layer < 32 && (cullingMask & (1u << layer));
-    };
-    for (TextMesh* t : world().FindObjectsOfType<TextMesh>()) {
-        if (!t->enabled() || !visible(*t)) continue;
-        std::string shown;
-        for (const TextRun& r : t->Runs()) shown += r.text;
-        f.labels.push_back({t->gameObject().name, shown, t->font.get(), t->fontSize,
-                            t->characterSize, t->color, t->transform().localToWorldMatrix()});
+    // Directional lights first (they light everything), then the nearest of the others.
+    for (const Light* l : scene.lights()) f.lights.push_back(l->MakeDraw());
+    const glm::vec3 eye = f.position;
+    std::stable_sort(
+        f.lights.begin(), f.lights.end(), [eye](const LightDraw& a, const LightDraw& b) {
+            const bool da = a.type == LightType::Directional, db = b.type == LightType::Directional;
+            if (da != db) return da;
+            if (da) return false;
+            return glm::dot(a.position - eye, a.position - eye) <
+                   glm::dot(b.position - eye, b.position - eye);
+        });
+    if (f.lights.size() > static_cast<size_t>(RenderSettings::kMaxLights))
+        f.lights.resize(RenderSettings::kMaxLights);
+    for (const TextMesh* t : scene.labels()) {
+        if (!LayerShown(cullingMask, *t)) continue;
+        LabelDraw l;
+        l.object = &t->gameObject();
+        l.runs = t->runs();
+        l.font = t->font.get();
+        l.characterSize = t->characterSize;
+        l.anchor = t->anchor;
+        l.model = t->transform().localToWorldMatrix();
+        f.labels.push_back(std::move(l));
     }
-    for (ParticleSystem* p : world().FindObjectsOfType<ParticleSystem>()) {
-        if (!p->enabled() || p->particleCount() == 0 || !visible(*p)) continue;
-        f.particles.push_back({p->gameObject().name, p, p->particleCount()});
+    for (ParticleSystem* p : scene.particleSystems()) {
+        if (p->particleCount() == 0 || !LayerShown(cullingMask, *p)) continue;
+        f.particles.push_back({&p->gameObject(), p, p->particleCount()});
     }
-    Graphics::Backend().DrawCamera(std::move(f));
 }
 
 }  // namespace engine

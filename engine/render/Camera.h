@@ -4,6 +4,9 @@
 // camera's right lands on the right half of the screen. Screen points are pixels, origin
 // bottom-left, y up.
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -12,11 +15,27 @@
 
 namespace engine {
 
+class RenderScene;
+struct CameraFrame;
+
 // Flags: which extra buffers a camera renders for shaders (the water reads scene depth).
 enum DepthTextureMode : int {
     kDepthTextureNone = 0,
     kDepthTextureDepth = 1,
     kDepthTextureDepthNormals = 2,
+};
+
+// What a camera wipes before it draws: its background colour and depth, depth only (drawn over
+// the cameras before it), or nothing.
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
+
+template <>
+struct EnumNames<CameraClearFlags> {
+    static std::vector<std::pair<std::string, CameraClearFlags>> Values() {
+        return {{"SolidColor", CameraClearFlags::SolidColor},
+                {"Depth", CameraClearFlags::Depth},
+                {"Nothing", CameraClearFlags::Nothing}};
+    }
 };
 
 class Camera : public Component {
@@ -27,6 +46,7 @@ public:
     uint32_t cullingMask = ~0u;  // layers drawn
     int depth = 0;               // draw order among cameras, lower first
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     int depthTextureMode = kDepthTextureNone;
 
     // Width / height of the picture, unless set with SetAspect.
@@ -46,8 +66,12 @@ public:
     // The world point at screen pixel (x, y) and distance z in front of the camera.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
 
-    // The first enabled camera on an active object tagged "MainCamera" in the current world.
+    // The first enabled camera (in the order they were enabled) on an active object tagged
+    // "MainCamera" in the current world.
     static Camera* main();
+
+    // Fills `frame` (emptied by the caller) with what this camera sees of `scene`.
+    void BuildFrame(const RenderScene& scene, CameraFrame& frame) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,14 +84,13 @@ public:
         t.Field("cullingMask", &Camera::cullingMask);
         t.Field("depth", &Camera::depth);
         t.Field("backgroundColor", &Camera::backgroundColor);
+        t.Field("clearFlags", &Camera::clearFlags);
         t.Field("depthTextureMode", &Camera::depthTextureMode);
     }
 
 private:
-    void Render();
     float aspectOverride_ = 0.0f;
     int targetWidth_ = 0, targetHeight_ = 0;
-    int renderHook_ = 0;
 };
 
 }  // namespace engine

@@ -5,13 +5,15 @@
 
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
 VirtualCamera* CameraBrain::FindBest(const World& world) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : world.FindObjectsOfType<VirtualCamera>()) {
-        if (!v->enabled()) continue;
+    const RenderScene* scene = RenderScene::Find(world);
+    if (!scene) return nullptr;
+    for (VirtualCamera* v : scene->virtualCameras()) {
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->liveSince() > best->liveSince()))
             best = v;

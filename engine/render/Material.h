@@ -9,12 +9,16 @@
 
 #include "engine/Asset.h"
 #include "engine/Color.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 struct MaterialColor {
     std::string name;
+    // `name` interned on first use (PropertyToID).
+    mutable PropertyId id = kPropertyNone;
+    PropertyId Id() const { return id ? id : (id = PropertyToID(name)); }
     Color value;
     template <class B>
     static void Reflect(B& t) {
@@ -24,6 +28,9 @@ struct MaterialColor {
 };
 struct MaterialFloat {
     std::string name;
+    // `name` interned on first use (PropertyToID).
+    mutable PropertyId id = kPropertyNone;
+    PropertyId Id() const { return id ? id : (id = PropertyToID(name)); }
     float value = 0.0f;
     template <class B>
     static void Reflect(B& t) {
@@ -33,6 +40,9 @@ struct MaterialFloat {
 };
 struct MaterialTexture {
     std::string name;
+    // `name` interned on first use (PropertyToID).
+    mutable PropertyId id = kPropertyNone;
+    PropertyId Id() const { return id ? id : (id = PropertyToID(name)); }
     std::shared_ptr<Texture> value;
     template <class B>
     static void Reflect(B& t) {
@@ -61,6 +71,12 @@ public:
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     // Whether a colour, float or texture of that name exists.
     bool HasProperty(const std::string& name) const;
+    // By interned id, for the renderer: no string is compared or copied.
+    const Color* FindColor(PropertyId id) const;
+    const float* FindFloat(PropertyId id) const;
+    const Texture* FindTexture(PropertyId id) const;
+    // `shader` interned (kShaderStandard for the default "Standard").
+    PropertyId shaderId() const;
 
     // "_Color".
     Color color() const { return GetColor("_Color"); }
@@ -75,6 +91,10 @@ public:
         t.Field("floats", &Material::floats);
         t.Field("textures", &Material::textures);
     }
+
+private:
+    mutable std::string shaderInterned_;
+    mutable PropertyId shaderId_ = kPropertyNone;
 };
 
 }  // namespace engine

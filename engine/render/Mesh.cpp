@@ -117,6 +117,8 @@ bool Mesh::Validate(std::string* why) const {
         return fail("normal count differs from vertex count");
     if (!uvs.empty() && uvs.size() != positions.size())
         return fail("uv count differs from vertex count");
+    if (!colors.empty() && colors.size() != positions.size())
+        return fail("colour count differs from vertex count");
     for (uint32_t i : indices)
         if (i >= positions.size()) return fail("index " + std::to_string(i) + " out of range");
     return true;

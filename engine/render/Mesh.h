@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/Asset.h"
+#include "engine/Color.h"
+#include "engine/render/Revision.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ public:
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
+    // Per-vertex tint, multiplied with the material colour; empty draws white.
+    std::vector<Color> colors;
     // Three per triangle (a, b, c), ordered so that cross(b - a, c - a) points out of the surface.
     std::vector<uint32_t> indices;
 
@@ -33,6 +37,10 @@ public:
     MeshBounds bounds() const;
     // False (with the reason) when indices point past the vertices or the arrays disagree.
     bool Validate(std::string* why = nullptr) const;
+    // Changes whenever the arrays change: the renderer rebuilds its GPU buffers only then. Code
+    // that edits the arrays of a mesh already drawn calls MarkChanged.
+    uint64_t revision() const { return revision_.value(); }
+    void MarkChanged() { revision_.Bump(); }
 
     // --- Generated primitives, all centred on the origin ------------------------------------
     // Flat hexagonal prism standing on y: `radius` is the centre-to-corner distance in x-z,
@@ -58,7 +66,11 @@ public:
         t.Field("normals", &Mesh::normals);
         t.Field("uvs", &Mesh::uvs);
         t.Field("indices", &Mesh::indices);
+        t.Field("colors", &Mesh::colors);
     }
+
+private:
+    Revision revision_;
 };
 
 }  // namespace engine

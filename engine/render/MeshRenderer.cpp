@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -15,6 +17,14 @@ Material& MeshRenderer::material() {
         sharedMaterial = instance_;
     }
     return *instance_;
+}
+
+void MeshRenderer::OnEnable() {
+    RenderScene::Get(world()).Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
 }
 
 MeshBounds MeshRenderer::bounds() const {

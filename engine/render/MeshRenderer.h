@@ -27,6 +27,9 @@ public:
     // World-space box around the mesh (empty at the object's position without a mesh).
     MeshBounds bounds() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     template <class B>
     static void Reflect(B& t) {
         t.Field("mesh", &MeshRenderer::mesh);

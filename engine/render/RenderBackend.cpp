@@ -1,6 +1,6 @@
 #include "engine/render/RenderBackend.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace engine {
 
@@ -9,18 +9,44 @@ namespace {
 // thousands of tiles make each camera frame large).
 constexpr size_t kMaxKept = 8;
 RenderBackend* g_backend = nullptr;
+
+template <class F>
+void Keep(std::vector<F>& kept, const F& frame) {
+    if (kept.size() >= kMaxKept) {
+        // Reuse the oldest frame's storage: a copy into it allocates nothing in a steady run.
+        std::rotate(kept.begin(), kept.begin() + 1, kept.end());
+        kept.back() = frame;
+    } else {
+        kept.push_back(frame);
+    }
+}
 }  // namespace
 
-void NullRenderBackend::DrawCamera(CameraFrame frame) {
-    ++cameraFramesDrawn;
-    if (cameras.size() >= kMaxKept) cameras.erase(cameras.begin());
-    cameras.push_back(std::move(frame));
+void CameraFrame::Clear() {
+    draws.clear();
+    properties.clear();
+    lights.clear();
+    labels.clear();
+    particles.clear();
 }
 
-void NullRenderBackend::DrawCanvas(CanvasFrame frame) {
+void NullRenderBackend::BeginFrame(const FrameInfo& info) {
+    ++framesBegun;
+    lastFrame = info;
+}
+
+void NullRenderBackend::SubmitCamera(const CameraFrame& frame) {
+    ++cameraFramesDrawn;
+    Keep(cameras, frame);
+}
+
+void NullRenderBackend::SubmitCanvas(const CanvasFrame& frame) {
     ++canvasFramesDrawn;
-    if (canvases.size() >= kMaxKept) canvases.erase(canvases.begin());
-    canvases.push_back(std::move(frame));
+    Keep(canvases, frame);
+}
+
+void NullRenderBackend::EndFrame() {
+    ++framesEnded;
 }
 
 NullRenderBackend& Graphics::NullBackend() {

@@ -39,6 +39,7 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& file, std::string& 
         return nullptr;
     }
     auto t = FromPath(file);
+    t->sourceFile = file;
     t->width = static_cast<int>(w);
     t->height = static_cast<int>(hgt);
     return t;

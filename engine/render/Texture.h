@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Asset.h"
+#include "engine/render/Revision.h"
 
 namespace engine {
 
@@ -16,6 +17,12 @@ public:
     int height = 0;
     // RGBA8, row by row from the top; empty until decoded or when made from a path only.
     std::vector<uint8_t> pixels;
+    // The image file it was read from ("" for textures made in code); `path` is its content path.
+    std::string sourceFile;
+
+    // Changes whenever the pixels or size change; call MarkChanged after editing them.
+    uint64_t revision() const { return revision_.value(); }
+    void MarkChanged() { revision_.Bump(); }
 
     // A texture that names its file; size unknown until decoded.
     static std::shared_ptr<Texture> FromPath(const std::string& path);
@@ -31,6 +38,9 @@ public:
         t.Field("width", &Texture::width);
         t.Field("height", &Texture::height);
     }
+
+private:
+    Revision revision_;
 };
 
 }  // namespace engine

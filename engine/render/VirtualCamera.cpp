@@ -1,6 +1,8 @@
 #include "engine/render/VirtualCamera.h"
 
 #include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -24,6 +26,11 @@ CameraState VirtualCamera::State() const {
 
 void VirtualCamera::OnEnable() {
     liveSince_ = ++g_liveCounter;
+    RenderScene::Get(world()).Add(*this);
+}
+
+void VirtualCamera::OnDisable() {
+    if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
 }
 
 }  // namespace engine

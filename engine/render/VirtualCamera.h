@@ -36,6 +36,7 @@ public:
     uint64_t liveSince() const { return liveSince_; }
 
     void OnEnable() override;
+    void OnDisable() override;
 
     template <class B>
     static void Reflect(B& t) {

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderScene.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -69,22 +70,22 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 
 void Canvas::OnEnable() {
     if (!isRootCanvas()) return;  // nested canvases are drawn with their root
-    renderHook_ = world().AddPhaseHook(FramePhase::Render, [this](float) { Render(); });
+    RenderScene::Get(world()).Add(*this);
+    registered_ = true;
 }
 
 void Canvas::OnDisable() {
-    if (renderHook_) world().RemovePhaseHook(renderHook_);
-    renderHook_ = 0;
+    if (!registered_) return;
+    registered_ = false;
+    if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
 }
 
-void Canvas::Render() {
+void Canvas::BuildFrame(CanvasFrame& f) {
     Layout();
-    CanvasFrame f;
     f.canvas = gameObject().name;
     f.sortingOrder = sortingOrder;
     f.scaleFactor = currentScaleFactor();
     for (const Graphic* g : GraphicsInDrawOrder()) f.draws.push_back(g->MakeDraw());
-    Graphics::Backend().DrawCanvas(std::move(f));
 }
 
 }  // namespace engine

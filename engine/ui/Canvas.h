@@ -11,6 +11,7 @@
 namespace engine {
 
 class Graphic;
+struct CanvasFrame;
 
 class Canvas : public Component {
 public:
@@ -25,6 +26,9 @@ public:
     void Layout();
     // The active graphics below this canvas, back to front (hierarchy order).
     std::vector<Graphic*> GraphicsInDrawOrder() const;
+    // Lays the canvas out and appends its graphics to `frame` (emptied by the caller); the render
+    // step calls it for every enabled root canvas.
+    void BuildFrame(CanvasFrame& frame);
 
     void Awake() override { Layout(); }
     void OnEnable() override;
@@ -37,8 +41,7 @@ public:
     }
 
 private:
-    void Render();
-    int renderHook_ = 0;
+    bool registered_ = false;  // joined the render lists as a root canvas
 };
 
 }  // namespace engine

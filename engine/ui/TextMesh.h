@@ -25,6 +25,11 @@ public:
     bool richText = true;
 
     std::vector<TextRun> Runs() const { return ParseRichText(text, fontSize, color, richText); }
+    // Runs(), parsed again only when the text or its style changed.
+    const std::vector<TextRun>& runs() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     template <class B>
     static void Reflect(B& t) {
@@ -37,6 +42,13 @@ public:
         t.Field("alignment", &TextMesh::alignment);
         t.Field("richText", &TextMesh::richText);
     }
+
+private:
+    mutable std::vector<TextRun> runs_;
+    mutable std::string parsedText_;
+    mutable float parsedSize_ = -1.0f;
+    mutable Color parsedColor_;
+    mutable bool parsedRich_ = false;
 };
 
 }  // namespace engine

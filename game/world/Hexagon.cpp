@@ -13,6 +13,11 @@ void Hexagon::SetUseCounter(int value) {
         status = Status::WaitingForDisappear;
         _used = true;
     }
+    RestWhenIdle();
+}
+
+void Hexagon::RestWhenIdle() {
+    SetResting(status == Status::Idle);
 }
 
 void Hexagon::Awake() {
@@ -29,6 +34,7 @@ void Hexagon::OnEnable() {
     Reset();
     if (placementParticle) placementParticle->gameObject().SetActive(true);
     transform().SetRotation(glm::quat(1, 0, 0, 0));
+    RestWhenIdle();
 }
 
 void Hexagon::OnDisable() {
@@ -57,6 +63,7 @@ void Hexagon::OnTriggerEnter(engine::Collider& other) {
         status = Status::WaitingForDisappear;
         _used = true;
     }
+    RestWhenIdle();
 }
 
 void Hexagon::Update() {
@@ -81,6 +88,7 @@ void Hexagon::Update() {
         case Status::Idle:
             break;
     }
+    RestWhenIdle();
 }
 
 void Hexagon::FadeOut(std::function<void()> callback) {

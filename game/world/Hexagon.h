@@ -1,6 +1,7 @@
 #pragma once
 // A tile laid by a runner on the water. It counts the runners that step on it; once a second
-// runner has used it, it waits, sinks and fades, and goes back to the pool.
+// runner has used it, it waits, sinks and fades, and goes back to the pool. Idle, it rests (no
+// Update) until a runner steps on it.
 #include <cstdint>
 #include <functional>
 
@@ -50,4 +51,6 @@ public:
 
 private:
     void ResetAndDestroy();
+    // Only a tile with a timer running (or a status set from outside) needs its Update.
+    void RestWhenIdle();
 };

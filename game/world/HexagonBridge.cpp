@@ -31,6 +31,11 @@ void HexagonBridge::OnEnable() {
     status = Status::Idle;
     transform().SetRotation(glm::quat(1, 0, 0, 0));
     Reset();
+    RestWhenWaiting();
+}
+
+void HexagonBridge::RestWhenWaiting() {
+    SetResting(status == Status::Idle || status == Status::WaitingForDisappearingAnimation);
 }
 
 void HexagonBridge::Reset() {
@@ -52,12 +57,16 @@ void HexagonBridge::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().GetComponent<CharacterController>()) return;
     if (status != Status::Idle) return;
     status = Status::WaitingForStartingDisappear;
+    RestWhenWaiting();
     const Settings& s = RaceSettings();
     ColorTo(s.hexDangerColor, 0.5f);
 }
 
 void HexagonBridge::Update() {
-    if (status == Status::Idle || status == Status::WaitingForDisappearingAnimation) return;
+    if (status == Status::Idle || status == Status::WaitingForDisappearingAnimation) {
+        RestWhenWaiting();
+        return;
+    }
     const Settings& s = RaceSettings();
     switch (status) {
         case Status::WaitingForStartingDisappear:
@@ -72,9 +81,11 @@ void HexagonBridge::Update() {
             if (movementParticle) movementParticle->gameObject().SetActive(true);
             FadeOut([this] {
                 status = Status::WaitingForRespawn;
+                RestWhenWaiting();
                 SetCollidersEnabled(false);
             });
             status = Status::WaitingForDisappearingAnimation;
+            RestWhenWaiting();
             break;
         case Status::WaitingForDisappearingAnimation:
             break;
@@ -84,6 +95,7 @@ void HexagonBridge::Update() {
                 _timer = 0.0f;
                 DOReset();
                 status = Status::Idle;
+                RestWhenWaiting();
             }
             break;
         case Status::Idle:

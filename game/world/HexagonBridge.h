@@ -52,6 +52,8 @@ public:
 
 private:
     void SetCollidersEnabled(bool on);
+    // Idle or waiting for its sink to end, the tile needs no Update.
+    void RestWhenWaiting();
     engine::Tween ColorTo(const engine::Color& c, float duration);
     engine::Tween FadeTo(float v, float duration);
 };

@@ -1,7 +1,5 @@
 #include "game/world/PoolManager.h"
 
-#include <algorithm>
-
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/world/PoolObjectTag.h"
@@ -17,6 +15,7 @@ void PoolManager::Awake() {
         for (int n = 0; n < entry.BaseCardinality; ++n) {
             engine::SceneObject* copy = MakeCopy(static_cast<int>(i), entry.tag);
             copy->SetActive(false);
+            copy->GetComponent<PoolObjectTag>()->inPool = true;
             _stacks[i].push_back(copy);
         }
     }
@@ -60,6 +59,7 @@ engine::SceneObject* PoolManager::instantiate(const std::string& tag) {
         engine::SceneObject* go = stack.back().Get();
         stack.pop_back();
         if (!go || go->destroyPending()) continue;
+        if (auto* poolTag = go->GetComponent<PoolObjectTag>()) poolTag->inPool = false;
         go->SetActive(true);
         return go;
     }
@@ -83,9 +83,9 @@ void PoolManager::destroy(engine::SceneObject& go) {
     const int i = IndexByTag(poolTag->tag);
     go.SetActive(false);
     go.transform().SetParent(nullptr, true);
-    auto& stack = _stacks[static_cast<size_t>(i)];
-    const engine::Ref<engine::SceneObject> ref(go);
-    if (std::find(stack.begin(), stack.end(), ref) == stack.end()) stack.push_back(ref);
+    if (poolTag->inPool) return;
+    poolTag->inPool = true;
+    _stacks[static_cast<size_t>(i)].push_back(engine::Ref<engine::SceneObject>(go));
 }
 
 int PoolManager::ReadyCount(int index) const {

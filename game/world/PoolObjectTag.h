@@ -7,6 +7,7 @@
 class PoolObjectTag : public engine::Component {
 public:
     std::string tag = "default";
+    bool inPool = false;  // on its pool's stack (so that giving it back twice stacks it once)
 
     template <class B>
     static void Reflect(B& t) {

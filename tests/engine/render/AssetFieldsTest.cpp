@@ -37,7 +37,7 @@ TEST(AssetFieldsTest, EachAssetDeclaresTheFieldsContentNames) {
     EXPECT_EQ(NamesOf<Material>(), (Names{"shader", "colors", "floats", "textures"}));
     EXPECT_EQ(NamesOf<MaterialColor>(), (Names{"name", "value"}));
     EXPECT_EQ(NamesOf<Sprite>(), (Names{"texture", "rect", "pivot", "pixelsPerUnit"}));
-    EXPECT_EQ(NamesOf<Mesh>(), (Names{"positions", "normals", "uvs", "indices"}));
+    EXPECT_EQ(NamesOf<Mesh>(), (Names{"positions", "normals", "uvs", "indices", "colors"}));
     EXPECT_EQ(NamesOf<Font>(), (Names{"file", "fallbacks"}));
     EXPECT_EQ(NamesOf<AnimationClip>(), (Names{"length", "loop", "curves", "events"}));
     EXPECT_EQ(NamesOf<AnimationCurve>(), (Names{"path", "property", "keys"}));

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
 
 using namespace engine;
@@ -114,10 +119,18 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// The value of property `id` carried by a draw, or nothing.
+const DrawProperty* FindProperty(const CameraFrame& f, const MeshDraw& d, PropertyId id) {
+    for (uint32_t i = d.firstProperty; i < d.firstProperty + d.propertyCount; ++i)
+        if (f.properties[i].id == id) return &f.properties[i];
+    return nullptr;
+}
+
 TEST_F(CameraTest, EachFrameTheCameraHandsItsVisibleRenderersToTheBackend) {
     NullRenderBackend& backend = Graphics::NullBackend();
     backend.Clear();
     auto shared = std::make_shared<Material>();
+    shared->SetFloat("_Fade", 1.0f);
     auto add = [&](const std::string& name) -> MeshRenderer& {
         auto& r = world.CreateObject(name).AddComponent<MeshRenderer>();
         r.mesh = Mesh::Box();
@@ -129,19 +142,80 @@ TEST_F(CameraTest, EachFrameTheCameraHandsItsVisibleRenderersToTheBackend) {
     add("culled").gameObject().layer = 5;
     cam.cullingMask = ~(1u << 5);
     shown.material().SetColor(Color::Red());
+    shown.material().SetFloat("_Fade", 0.25f);
 
     world.Step(0.016f);
     ASSERT_EQ(backend.cameras.size(), 1u);
     const CameraFrame& f = backend.cameras[0];
     EXPECT_EQ(f.camera, "Main Camera");
     ASSERT_EQ(f.draws.size(), 1u);
-    EXPECT_EQ(f.draws[0].object, "shown");
-    EXPECT_EQ(f.draws[0].material, &shown.material());
+    const MeshDraw& d = f.draws[0];
+    EXPECT_EQ(d.object.Get(), &shown.gameObject());
+    EXPECT_EQ(d.mesh, shown.mesh.get());
+    EXPECT_EQ(d.shader, kShaderStandard);
+    // The renderer's own copy: its colour and fade, not the shared material's.
+    const DrawProperty* color = FindProperty(f, d, kPropertyColor);
+    const DrawProperty* fade = FindProperty(f, d, kPropertyFade);
+    ASSERT_TRUE(color && fade);
+    EXPECT_EQ(color->value, glm::vec4(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(fade->value.x, 0.25f);
 
     cam.SetEnabled(false);
     backend.Clear();
     world.Step(0.016f);
     EXPECT_TRUE(backend.cameras.empty());
+}
+
+// Renderers are kept in lists joined on enable: switching one off, deactivating its object or
+// destroying it takes it out of the next frame; switching it on again brings it back.
+TEST_F(CameraTest, RenderersLeaveAndRejoinTheFrameAsTheyAreSwitchedOffAndOn) {
+    NullRenderBackend& backend = Graphics::NullBackend();
+    SceneObject& parent = world.CreateObject("parent");
+    auto& a = world.CreateObject("a", &parent.transform()).AddComponent<MeshRenderer>();
+    auto& b = world.CreateObject("b").AddComponent<MeshRenderer>();
+    auto& c = world.CreateObject("c").AddComponent<MeshRenderer>();
+    for (MeshRenderer* r : {&a, &b, &c}) r->mesh = Mesh::HexPrism();
+    auto drawn = [&] {
+        backend.Clear();
+        world.Step(0.016f);
+        std::vector<std::string> names;
+        // A kept frame outlives what it drew: its handles read empty once the object is gone.
+        for (const MeshDraw& d : backend.cameras.at(0).draws)
+            names.push_back(d.object ? d.object->name : "(gone)");
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(drawn(), (V{"a", "b", "c"}));
+    parent.SetActive(false);
+    b.SetEnabled(false);
+    EXPECT_EQ(drawn(), (V{"c"}));
+    parent.SetActive(true);
+    b.SetEnabled(true);
+    world.Destroy(c.gameObject());
+    // Destruction takes effect at the end of the frame: drawn once more, then gone.
+    EXPECT_EQ(drawn(), (V{"(gone)", "a", "b"}));
+    EXPECT_EQ(drawn(), (V{"a", "b"}));
+}
+
+TEST_F(CameraTest, CamerasAreHandedOnInDepthOrderWithinOneBackendFrame) {
+    NullRenderBackend& backend = Graphics::NullBackend();
+    cam.depth = 2;
+    SceneObject& back = world.CreateObject("back");
+    back.AddComponent<Camera>().depth = -1;
+    SceneObject& overlay = world.CreateObject("overlay");
+    overlay.AddComponent<Camera>().depth = 5;
+    backend.Clear();
+    const uint64_t begun = backend.framesBegun, ended = backend.framesEnded;
+    world.Step(0.016f);
+    EXPECT_EQ(backend.framesBegun, begun + 1);
+    EXPECT_EQ(backend.framesEnded, ended + 1);
+    ASSERT_EQ(backend.cameras.size(), 3u);
+    EXPECT_EQ(backend.cameras[0].camera, "back");
+    EXPECT_EQ(backend.cameras[1].camera, "Main Camera");
+    EXPECT_EQ(backend.cameras[2].camera, "overlay");
+    EXPECT_EQ(backend.lastFrame.screenWidth, 1080);
+    EXPECT_EQ(backend.lastFrame.screenHeight, 1920);
 }
 
 TEST_F(CameraTest, LabelsAndPlayingEffectsAreHandedOnToo) {
@@ -155,10 +229,40 @@ TEST_F(CameraTest, LabelsAndPlayingEffectsAreHandedOnToo) {
     ASSERT_EQ(backend.cameras.size(), 1u);
     const CameraFrame& f = backend.cameras[0];
     ASSERT_EQ(f.labels.size(), 1u);
-    EXPECT_EQ(f.labels[0].text, "Ana");
+    ASSERT_EQ(f.labels[0].runs.size(), 1u);
+    EXPECT_EQ(f.labels[0].runs[0].text, "Ana");
+    EXPECT_TRUE(f.labels[0].runs[0].bold);
     ASSERT_EQ(f.particles.size(), 1u);
     EXPECT_EQ(f.particles[0].count, effect.particleCount());
     EXPECT_GT(f.particles[0].count, 0);
+
+    label.text = "Bo";  // a changed text is parsed again
+    backend.Clear();
+    world.Step(0.1f);
+    ASSERT_EQ(backend.cameras.at(0).labels.at(0).runs.size(), 1u);
+    EXPECT_EQ(backend.cameras[0].labels[0].runs[0].text, "Bo");
+}
+
+TEST_F(CameraTest, LightsArriveDirectionalFirstThenNearestUpToTheMaximum) {
+    NullRenderBackend& backend = Graphics::NullBackend();
+    for (int i = 0; i < RenderSettings::kMaxLights + 2; ++i) {
+        SceneObject& o = world.CreateObject("point " + std::to_string(i));
+        o.transform().SetPosition({0.0f, 0.0f, 10.0f * static_cast<float>(i + 1)});
+        o.AddComponent<Light>().type = LightType::Point;
+    }
+    SceneObject& sun = world.CreateObject("sun");
+    sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    Light& s = sun.AddComponent<Light>();
+    s.shadows = true;
+    backend.Clear();
+    world.Step(0.016f);
+    const CameraFrame& f = backend.cameras.at(0);
+    ASSERT_EQ(f.lights.size(), static_cast<size_t>(RenderSettings::kMaxLights));
+    EXPECT_EQ(f.lights[0].type, LightType::Directional);
+    EXPECT_TRUE(f.lights[0].shadows);
+    EXPECT_NEAR(glm::dot(f.lights[0].direction, sun.transform().forward()), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(f.lights[1].position.z, 10.0f);  // the nearest point light
+    EXPECT_FLOAT_EQ(f.lights.back().position.z, 10.0f * (RenderSettings::kMaxLights - 1));
 }
 
 }  // namespace

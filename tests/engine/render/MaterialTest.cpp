@@ -34,6 +34,38 @@ TEST(MaterialTest, NamedPropertiesReadBackAndUnknownNamesReadAsUnset) {
     EXPECT_FLOAT_EQ(m.GetFloat("_Fade"), 1.0f);
 }
 
+// The renderer reads properties by interned id; names the content spells differently or later
+// interns must still land on the same property.
+TEST(MaterialTest, PropertiesAndShadersAreFoundByTheirInternedIds) {
+    EXPECT_EQ(PropertyToID("_Color"), kPropertyColor);
+    EXPECT_EQ(PropertyToID("_Fade"), kPropertyFade);
+    EXPECT_EQ(PropertyToID("_DeepWater"), kPropertyDeepWater);
+    EXPECT_EQ(PropertyToID("_MainTex"), kPropertyMainTex);
+    EXPECT_EQ(PropertyToID("Unlit"), kShaderUnlit);
+    EXPECT_EQ(PropertyToID(""), kPropertyNone);
+    const PropertyId glow = PropertyToID("_GlowAmount");
+    EXPECT_NE(glow, kPropertyNone);
+    EXPECT_EQ(PropertyToID(std::string("_Glow") + "Amount"), glow);
+    EXPECT_EQ(PropertyName(glow), "_GlowAmount");
+
+    Material m;
+    EXPECT_EQ(m.shaderId(), kShaderStandard);
+    m.shader = "Water";  // as content sets it, after a first draw
+    EXPECT_EQ(m.shaderId(), kShaderWater);
+    // Authored entries carry only names until first looked up.
+    m.colors.push_back({"_DeepWater", kPropertyNone, Color::Blue()});
+    m.floats.push_back({"_GlowAmount", kPropertyNone, 0.5f});
+    auto flag = Texture::FromPath("flags/fr");
+    m.textures.push_back({"_MainTex", kPropertyNone, flag});
+    ASSERT_NE(m.FindColor(kPropertyDeepWater), nullptr);
+    EXPECT_EQ(*m.FindColor(kPropertyDeepWater), Color::Blue());
+    ASSERT_NE(m.FindFloat(glow), nullptr);
+    EXPECT_FLOAT_EQ(*m.FindFloat(glow), 0.5f);
+    EXPECT_EQ(m.FindTexture(kPropertyMainTex), flag.get());
+    EXPECT_EQ(m.FindColor(kPropertyColor), nullptr);
+    EXPECT_EQ(m.FindFloat(kPropertyFade), nullptr);
+}
+
 class RendererMaterialTest : public ::testing::Test {
 protected:
     World world;

@@ -88,6 +88,24 @@ TEST(MeshTest, ValidateNamesTheFault) {
     m.normals = {{0, 0, 1}};
     EXPECT_FALSE(m.Validate(&why));
     EXPECT_NE(why.find("normal"), std::string::npos);
+    m.normals.clear();
+    m.colors = {Color::Red()};
+    EXPECT_FALSE(m.Validate(&why));
+    EXPECT_NE(why.find("colour"), std::string::npos);
+}
+
+// The renderer keeps GPU buffers under a mesh's revision: it must change with MarkChanged, and
+// two meshes (a copy included) must never share one.
+TEST(MeshTest, RevisionsChangeWhenMarkedAndAreNeverShared) {
+    auto a = Mesh::Box();
+    const uint64_t first = a->revision();
+    EXPECT_EQ(a->revision(), first);
+    a->positions[0].x += 1.0f;
+    a->MarkChanged();
+    EXPECT_NE(a->revision(), first);
+    Mesh copy = *a;
+    EXPECT_NE(copy.revision(), a->revision());
+    EXPECT_NE(Mesh::Box()->revision(), Mesh::Box()->revision());
 }
 
 }  // namespace

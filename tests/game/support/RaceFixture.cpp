@@ -374,6 +374,15 @@ void RaceWorld::Rank() {
     });
 }
 
+void RaceWorld::StandUp(CharacterController& runner) {
+    if (!runner._falling) return;
+    runner._falling = false;
+    if (engine::Collider* c = runner._collider.Get()) c->SetEnabled(true);
+    runner._splashed = false;
+    if (engine::SceneObject* s = runner.splash.Get()) pool->destroy(*s);
+    runner.splash = nullptr;
+}
+
 void RaceWorld::SetPlaying(bool playing) {
     gm->status = playing ? GameManager::Status::Playing : GameManager::Status::WaitingForTap;
 }

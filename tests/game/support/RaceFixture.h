@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Settings.h"
 
+class CharacterController;
 class EnemyController;
 class PlayerController;
 class Platform;
@@ -88,6 +89,10 @@ public:
                                                PlayerController* player);
     // Sorts positionsArray nearest to the finish first, as the game manager does each frame.
     void Rank();
+    // Ends a runner's fall as its recovery routine would (standing, collider on, splash back in
+    // the pool), for code that takes runners off the course mid-race: switching a runner off
+    // stops the routine, and one switched off mid-fall would fall for ever once it is back.
+    void StandUp(CharacterController& runner);
     // Paves every bridge inside the x-z window with bridge tiles, as the level set-up does: a ray
     // 3 units down onto "Bridge" from 1 unit above each cell's reference point.
     int PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ);

@@ -1,0 +1,771 @@
+#include "engine/gl/GlRenderBackend.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Log.h"
+#include "engine/gl/GlShaderSources.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+namespace engine::gl {
+
+namespace {
+
+// Texture units.
+constexpr GLint kUnitMain = 0, kUnitShadow = 1, kUnitSceneDepth = 2;
+// How far from the camera (world units) the shadow map reaches: the course in view, not the
+// horizon.
+constexpr float kShadowDistance = 70.0f;
+// The sun of a frame without a directional light: from behind the camera's left, high.
+constexpr glm::vec3 kDefaultSunForward{0.35f, -0.8f, 0.45f};
+
+enum class Kind { Lit, Unlit, Water };
+
+Kind KindOf(PropertyId shader) {
+    if (shader == kShaderUnlit) return Kind::Unlit;
+    if (shader == kShaderWater) return Kind::Water;
+    return Kind::Lit;  // "Standard" and names we do not know
+}
+
+struct MeshProgram {
+    GlShader shader;
+    GLint viewProj = -1, lightViewProj = -1, time = -1, mainTex = -1, ambient = -1,
+          sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, shadowTexel = -1,
+          lightCount = -1, lightPosition = -1, lightColor = -1, lightDirection = -1,
+          lightInner = -1, cameraPosition = -1, deepWater = -1, shoreOn = -1, sceneDepth = -1,
+          viewportSize = -1, nearFar = -1;
+
+    bool Build(const char* name, const char* defines, const char* fragment) {
+        if (!shader.Build(name, shaders::kMeshVertex, fragment, defines)) return false;
+        const GlShader& s = shader;
+        viewProj = s.Uniform("uViewProj");
+        lightViewProj = s.Uniform("uLightViewProj");
+        time = s.Uniform("uTime");
+        mainTex = s.Uniform("uMainTex");
+        ambient = s.Uniform("uAmbient");
+        sunDirection = s.Uniform("uSunDirection");
+        sunColor = s.Uniform("uSunColor");
+        shadowOn = s.Uniform("uShadowOn");
+        shadowMap = s.Uniform("uShadowMap");
+        shadowTexel = s.Uniform("uShadowTexel");
+        lightCount = s.Uniform("uLightCount");
+        lightPosition = s.Uniform("uLightPosition");
+        lightColor = s.Uniform("uLightColor");
+        lightDirection = s.Uniform("uLightDirection");
+        lightInner = s.Uniform("uLightInner");
+        cameraPosition = s.Uniform("uCameraPosition");
+        deepWater = s.Uniform("uDeepWater");
+        shoreOn = s.Uniform("uShoreOn");
+        sceneDepth = s.Uniform("uSceneDepth");
+        viewportSize = s.Uniform("uViewportSize");
+        nearFar = s.Uniform("uNearFar");
+        s.Use();
+        glUniform1i(mainTex, kUnitMain);
+        glUniform1i(shadowMap, kUnitShadow);
+        glUniform1i(sceneDepth, kUnitSceneDepth);
+        return true;
+    }
+};
+
+// The six planes of a view-projection, inward; a sphere is outside when it is wholly behind one.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+struct Batch {
+    Kind kind = Kind::Lit;
+    const GlMesh* mesh = nullptr;
+    GLuint texture = 0;
+    bool transparent = false;
+    glm::vec4 deepWater{0.0f};  // water only: drawn one by one
+    std::vector<MeshInstance> instances;
+    size_t offset = 0;  // bytes into the instance buffer
+};
+
+// Batches by (kind, mesh, texture, transparent), their storage kept from frame to frame.
+struct BatchList {
+    std::vector<Batch> batches;
+    size_t used = 0;
+    size_t last = 0;  // the batch the previous draw went to (tiles come in runs)
+
+    void Reset() {
+        for (size_t i = 0; i < used; ++i) batches[i].instances.clear();
+        used = 0;
+        last = 0;
+    }
+    Batch& For(Kind kind, const GlMesh* mesh, GLuint texture, bool transparent) {
+        auto same = [&](const Batch& b) {
+            return b.kind == kind && b.mesh == mesh && b.texture == texture &&
+                   b.transparent == transparent && kind != Kind::Water;
+        };
+        if (last < used && same(batches[last])) return batches[last];
+        for (size_t i = 0; i < used; ++i)
+            if (same(batches[i])) return batches[last = i];
+        if (used == batches.size()) batches.emplace_back();
+        Batch& b = batches[used];
+        b.kind = kind;
+        b.mesh = mesh;
+        b.texture = texture;
+        b.transparent = transparent;
+        b.instances.clear();
+        last = used++;
+        return b;
+    }
+};
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    void Free() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+    }
+};
+
+bool FramebufferComplete(const char* what) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Error(std::string("GL backend: the ") + what + " framebuffer is incomplete (status " +
+               std::to_string(status) + ")");
+    return false;
+}
+
+}  // namespace
+
+struct GlRenderBackend::Impl {
+    MeshProgram lit, unlit, water;
+    GlShader depth, particles, lines, blit;
+    GLint depthViewProj = -1;
+    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    GLint lineViewProj = -1;
+    GLint blitPicture = -1;
+
+    // The multisampled picture cameras draw into, and its resolved copy (a texture).
+    Target msaa;
+    GLuint pictureFbo = 0, pictureTexture = 0, pictureDepth = 0;
+    // Scene depth for the water (single-sampled, sampled as a texture).
+    GLuint sceneDepthFbo = 0, sceneDepthTexture = 0;
+    // The shadow map.
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 2048;
+    int width = 0, height = 0;
+
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;  // bytes
+    GLuint particleVao = 0, particleQuad = 0, particleBuffer = 0;
+    size_t particleCapacity = 0;
+    GLuint lineVao = 0, lineBuffer = 0;
+    size_t lineCapacity = 0;
+    GLuint emptyVao = 0;
+
+    BatchList main, shadow;
+    std::vector<MeshInstance> upload;
+    struct ParticleVertex {
+        glm::vec4 centerSize;
+        glm::vec4 color;
+    };
+    std::vector<ParticleVertex> particleData;
+    struct LineVertex {
+        glm::vec3 position;
+        glm::vec4 color;
+    };
+    std::vector<LineVertex> lineData;
+
+    void Resize(int w, int h, int samples) {
+        if (w == width && h == height) return;
+        width = w;
+        height = h;
+        msaa.Free();
+        if (pictureFbo) glDeleteFramebuffers(1, &pictureFbo);
+        if (pictureTexture) glDeleteTextures(1, &pictureTexture);
+        if (pictureDepth) glDeleteRenderbuffers(1, &pictureDepth);
+        if (sceneDepthFbo) glDeleteFramebuffers(1, &sceneDepthFbo);
+        if (sceneDepthTexture) glDeleteTextures(1, &sceneDepthTexture);
+        pictureFbo = pictureTexture = pictureDepth = sceneDepthFbo = sceneDepthTexture = 0;
+
+        glGenTextures(1, &pictureTexture);
+        glBindTexture(GL_TEXTURE_2D, pictureTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &pictureFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureTexture,
+                               0);
+        if (samples <= 1) {
+            // Without multisampling the cameras draw straight into the picture.
+            glGenRenderbuffers(1, &pictureDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      pictureDepth);
+        }
+        FramebufferComplete("picture");
+
+        if (samples > 1) {
+            glGenFramebuffers(1, &msaa.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msaa.fbo);
+            glGenRenderbuffers(1, &msaa.color);
+            glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      msaa.color);
+            glGenRenderbuffers(1, &msaa.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msaa.depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      msaa.depth);
+            FramebufferComplete("multisampled picture");
+        }
+
+        glGenTextures(1, &sceneDepthTexture);
+        glBindTexture(GL_TEXTURE_2D, sceneDepthTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &sceneDepthFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneDepthFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                               sceneDepthTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        FramebufferComplete("scene depth");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    GLuint DrawFbo() const { return msaa.fbo ? msaa.fbo : pictureFbo; }
+
+    void MakeShadowMap(int size) {
+        shadowSize = size;
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Linear filtering of compares gives each tap a 2 x 2 blend.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture,
+                               0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        FramebufferComplete("shadow");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Uploads every batch's instances into one buffer and notes each batch's offset.
+    void UploadInstances(BatchList& list) {
+        upload.clear();
+        for (size_t i = 0; i < list.used; ++i) {
+            Batch& b = list.batches[i];
+            b.offset = upload.size() * sizeof(MeshInstance);
+            upload.insert(upload.end(), b.instances.begin(), b.instances.end());
+        }
+        const size_t bytes = upload.size() * sizeof(MeshInstance);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
+                         GL_STREAM_DRAW);
+        } else {
+            // Orphan last pass's storage so the driver need not wait for it.
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        if (bytes)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
+    }
+};
+
+GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
+    : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(options.msaaSamples, static_cast<int>(maxSamples));
+    if (samples_ <= 1) samples_ = 0;
+
+    m.lit.Build("lit", "#define LIT 1\n", shaders::kMeshFragment);
+    m.unlit.Build("unlit", "", shaders::kMeshFragment);
+    m.water.Build("water", "#define LIT 1\n#define WATER 1\n", shaders::kMeshFragment);
+    if (m.depth.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment))
+        m.depthViewProj = m.depth.Uniform("uViewProj");
+    if (m.particles.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
+        m.particleViewProj = m.particles.Uniform("uViewProj");
+        m.particleRight = m.particles.Uniform("uCameraRight");
+        m.particleUp = m.particles.Uniform("uCameraUp");
+    }
+    if (m.lines.Build("lines", shaders::kLineVertex, shaders::kLineFragment))
+        m.lineViewProj = m.lines.Uniform("uViewProj");
+    if (m.blit.Build("present", shaders::kBlitVertex, shaders::kBlitFragment)) {
+        m.blitPicture = m.blit.Uniform("uPicture");
+        m.blit.Use();
+        glUniform1i(m.blitPicture, 0);
+    }
+    glUseProgram(0);
+
+    glGenBuffers(1, &m.instanceBuffer);
+    m.MakeShadowMap(std::max(options.shadowMapSize, 256));
+
+    glGenVertexArrays(1, &m.particleVao);
+    glBindVertexArray(m.particleVao);
+    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &m.particleQuad);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &m.particleBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleBuffer);
+    const auto pstride = static_cast<GLsizei>(sizeof(Impl::ParticleVertex));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<const void*>(sizeof(glm::vec4)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &m.lineVao);
+    glBindVertexArray(m.lineVao);
+    glGenBuffers(1, &m.lineBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.lineBuffer);
+    const auto lstride = static_cast<GLsizei>(sizeof(Impl::LineVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lstride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lstride,
+                          reinterpret_cast<const void*>(sizeof(glm::vec3)));
+
+    glGenVertexArrays(1, &m.emptyVao);
+    glBindVertexArray(0);
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    Impl& m = *impl_;
+    m.msaa.Free();
+    const GLuint fbos[] = {m.pictureFbo, m.sceneDepthFbo, m.shadowFbo};
+    glDeleteFramebuffers(3, fbos);
+    const GLuint textures[] = {m.pictureTexture, m.sceneDepthTexture, m.shadowTexture};
+    glDeleteTextures(3, textures);
+    if (m.pictureDepth) glDeleteRenderbuffers(1, &m.pictureDepth);
+    const GLuint buffers[] = {m.instanceBuffer, m.particleQuad, m.particleBuffer, m.lineBuffer};
+    glDeleteBuffers(4, buffers);
+    const GLuint vaos[] = {m.particleVao, m.lineVao, m.emptyVao};
+    glDeleteVertexArrays(3, vaos);
+}
+
+void GlRenderBackend::SetPresentTarget(GLuint framebuffer, int width, int height) {
+    presentTarget_ = framebuffer;
+    presentWidth_ = width;
+    presentHeight_ = height;
+}
+
+void GlRenderBackend::BeginFrame(const FrameInfo& info) {
+    inFrame_ = true;
+    stats_ = {};
+    width_ = std::max(info.screenWidth, 1);
+    height_ = std::max(info.screenHeight, 1);
+    impl_->Resize(width_, height_, samples_);
+    time_ = info.time;
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->DrawFbo());
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // A frame without cameras shows black, not last frame's picture.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
+    if (!inFrame_) return;
+    Impl& m = *impl_;
+    const glm::mat4 viewProj = f.projection * f.view;
+    const Frustum viewFrustum(viewProj);
+
+    // The sun: the first directional light, else the default one.
+    glm::vec3 sunForward = glm::normalize(kDefaultSunForward);
+    glm::vec3 sunColor(0.85f, 0.82f, 0.75f);
+    bool shadows = true;
+    const LightDraw* sun = nullptr;
+    for (const LightDraw& l : f.lights)
+        if (l.type == LightType::Directional) {
+            sun = &l;
+            break;
+        }
+    if (sun) {
+        sunForward = glm::normalize(sun->direction);
+        sunColor = glm::vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+        shadows = sun->shadows;
+    }
+
+    // The shadow map covers the camera's frustum out to kShadowDistance.
+    glm::mat4 lightViewProj(1.0f);
+    if (shadows) {
+        const glm::mat4 inv = glm::inverse(viewProj);
+        const float shadowFar = std::min(f.farClip, kShadowDistance);
+        // NDC depth of shadowFar in the camera's projection.
+        const glm::vec4 farClip = f.projection * glm::vec4(0.0f, 0.0f, shadowFar, 1.0f);
+        const float farNdc = farClip.z / farClip.w;
+        glm::vec3 corners[8];
+        glm::vec3 centre(0.0f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                (i & 4) ? farNdc : -1.0f, 1.0f);
+            const glm::vec4 w = inv * ndc;
+            corners[i] = glm::vec3(w) / w.w;
+            centre += corners[i] / 8.0f;
+        }
+        const glm::vec3 up =
+            std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (const glm::vec3& c : corners) {
+            const glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        // Casters up to 100 units toward the sun still shade the view.
+        lightViewProj =
+            glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
+            lightView;
+    }
+    const Frustum lightFrustum(lightViewProj);
+
+    // Sort the draws into batches.
+    m.main.Reset();
+    m.shadow.Reset();
+    bool hasWater = false;
+    for (const MeshDraw& d : f.draws) {
+        if (!d.mesh) continue;
+        const GlMesh* gm = meshes_.Get(*d.mesh);
+        if (!gm) continue;
+        MeshInstance inst;
+        inst.model = d.model;
+        glm::vec4 deep(0.0f);
+        for (uint32_t i = d.firstProperty; i < d.firstProperty + d.propertyCount; ++i) {
+            const DrawProperty& p = f.properties[i];
+            if (p.id == kPropertyColor)
+                inst.tint = p.value;
+            else if (p.id == kPropertyFade)
+                inst.params.x = std::clamp(p.value.x, 0.0f, 1.0f);
+            else if (p.id == kPropertyDeepWater)
+                deep = p.value;
+        }
+        if (inst.params.x <= 0.0f || inst.tint.a <= 0.0f) continue;  // faded away
+        const Kind kind = KindOf(d.shader);
+        const float scale =
+            std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                      glm::length(glm::vec3(d.model[2]))});
+        const glm::vec3 centre = glm::vec3(d.model * glm::vec4(gm->center, 1.0f));
+        const float radius = gm->radius * scale;
+        const bool transparent = inst.params.x < 1.0f || inst.tint.a < 1.0f;
+        const GLuint tex = d.texture ? textures_.Get(*d.texture, TextureUse::Surface) : 0;
+        if (viewFrustum.Sees(centre, radius)) {
+            Batch& b = m.main.For(kind, gm, tex, transparent);
+            b.instances.push_back(inst);
+            if (kind == Kind::Water) {
+                b.deepWater = deep;
+                hasWater = true;
+            }
+        }
+        if (shadows && kind == Kind::Lit && !transparent && lightFrustum.Sees(centre, radius))
+            m.shadow.For(kind, gm, 0, false).instances.push_back(inst);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const GLuint white = textures_.White();
+
+    auto drawBatch = [&](const Batch& b, bool colourPass) {
+        glBindVertexArray(b.mesh->vao);
+        GlMeshCache::PointInstances(m.instanceBuffer, b.offset);
+        const auto count = static_cast<GLsizei>(b.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats_.drawCalls;
+        if (colourPass) {
+            stats_.instances += count;
+            stats_.triangles += count * (b.mesh->indexCount / 3);
+        }
+    };
+
+    // 1. Shadow map.
+    if (shadows && m.shadow.used) {
+        m.UploadInstances(m.shadow);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+        glViewport(0, 0, m.shadowSize, m.shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Back faces into the map keep lit surfaces from shadowing themselves.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        m.depth.Use();
+        glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        for (size_t i = 0; i < m.shadow.used; ++i) {
+            stats_.shadowCasters += static_cast<int>(m.shadow.batches[i].instances.size());
+            drawBatch(m.shadow.batches[i], false);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    m.UploadInstances(m.main);
+
+    // 2. Scene depth for the water's shore band.
+    const bool shore = hasWater && (f.depthTextureMode & 1) != 0;
+    if (shore) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.sceneDepthFbo);
+        glViewport(0, 0, width_, height_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        m.depth.Use();
+        glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        for (size_t i = 0; i < m.main.used; ++i) {
+            const Batch& b = m.main.batches[i];
+            if (b.kind != Kind::Water && !b.transparent) drawBatch(b, false);
+        }
+    }
+
+    // 3. Colour.
+    glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
+    glViewport(0, 0, width_, height_);
+    if (f.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(f.background.r, f.background.g, f.background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (f.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
+    glActiveTexture(GL_TEXTURE0 + kUnitSceneDepth);
+    glBindTexture(GL_TEXTURE_2D, m.sceneDepthTexture);
+
+    // Point and spot lights in the shaders' arrays.
+    glm::vec4 lightPos[RenderSettings::kMaxLights], lightCol[RenderSettings::kMaxLights],
+        lightDir[RenderSettings::kMaxLights];
+    float lightInner[RenderSettings::kMaxLights];
+    int lightCount = 0;
+    for (const LightDraw& l : f.lights) {
+        if (l.type == LightType::Directional || lightCount == RenderSettings::kMaxLights) continue;
+        const bool spot = l.type == LightType::Spot;
+        lightPos[lightCount] = glm::vec4(l.position, spot ? 1.0f : 0.0f);
+        lightCol[lightCount] =
+            glm::vec4(glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity, l.range);
+        lightDir[lightCount] =
+            glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle * 0.5f)));
+        lightInner[lightCount] = std::cos(glm::radians(l.innerSpotAngle * 0.5f));
+        ++lightCount;
+    }
+    const glm::vec2 texel(1.0f / static_cast<float>(m.shadowSize));
+    auto setup = [&](const MeshProgram& p) {
+        p.shader.Use();
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform1f(p.time, time_);
+        glUniform3f(p.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+        const glm::vec3 toSun = -sunForward;
+        glUniform3fv(p.sunDirection, 1, glm::value_ptr(toSun));
+        glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
+        glUniform1i(p.shadowOn, shadows && m.shadow.used ? 1 : 0);
+        glUniform2fv(p.shadowTexel, 1, glm::value_ptr(texel));
+        glUniform1i(p.lightCount, lightCount);
+        if (lightCount) {
+            glUniform4fv(p.lightPosition, lightCount, glm::value_ptr(lightPos[0]));
+            glUniform4fv(p.lightColor, lightCount, glm::value_ptr(lightCol[0]));
+            glUniform4fv(p.lightDirection, lightCount, glm::value_ptr(lightDir[0]));
+            glUniform1fv(p.lightInner, lightCount, lightInner);
+        }
+        glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.position));
+        glUniform1i(p.shoreOn, shore ? 1 : 0);
+        glUniform2f(p.viewportSize, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform2f(p.nearFar, f.nearClip, f.farClip);
+    };
+    auto programFor = [&](Kind k) -> const MeshProgram& {
+        return k == Kind::Unlit ? m.unlit : k == Kind::Water ? m.water : m.lit;
+    };
+    auto drawPass = [&](bool transparent, bool waterPass) {
+        const MeshProgram* current = nullptr;
+        for (size_t i = 0; i < m.main.used; ++i) {
+            const Batch& b = m.main.batches[i];
+            if (b.transparent != transparent || (b.kind == Kind::Water) != waterPass) continue;
+            const MeshProgram& p = programFor(b.kind);
+            if (!p.shader) continue;
+            if (&p != current) {
+                setup(p);
+                current = &p;
+            }
+            if (b.kind == Kind::Water) glUniform4fv(p.deepWater, 1, glm::value_ptr(b.deepWater));
+            glActiveTexture(GL_TEXTURE0 + kUnitMain);
+            glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white);
+            drawBatch(b, true);
+        }
+    };
+    drawPass(false, false);
+    drawPass(false, true);
+    drawPass(true, true);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawPass(true, false);
+
+    // 4. Particles.
+    if (!f.particles.empty() && m.particles) {
+        const glm::vec3 right(f.view[0][0], f.view[1][0], f.view[2][0]);
+        const glm::vec3 upv(f.view[0][1], f.view[1][1], f.view[2][1]);
+        m.particles.Use();
+        glUniformMatrix4fv(m.particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(m.particleRight, 1, glm::value_ptr(right));
+        glUniform3fv(m.particleUp, 1, glm::value_ptr(upv));
+        glBindVertexArray(m.particleVao);
+        for (const ParticleDraw& pd : f.particles) {
+            const ParticleSystem* ps = pd.system.Get();
+            if (!ps || ps->particles().empty()) continue;
+            m.particleData.clear();
+            for (const Particle& q : ps->particles()) {
+                const float t =
+                    q.lifetime > 0.0f ? std::clamp(q.age / q.lifetime, 0.0f, 1.0f) : 1.0f;
+                const Color c = q.color * Lerp(Color::White(), ps->endColor, t);
+                const float size = q.size * (1.0f + (ps->endSize - 1.0f) * t);
+                m.particleData.push_back({glm::vec4(q.position, size), c.ToVec4()});
+            }
+            const size_t bytes = m.particleData.size() * sizeof(Impl::ParticleVertex);
+            glBindBuffer(GL_ARRAY_BUFFER, m.particleBuffer);
+            if (bytes > m.particleCapacity)
+                m.particleCapacity = std::max(bytes, m.particleCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleCapacity), nullptr,
+                         GL_STREAM_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                            m.particleData.data());
+            if (ps->blendMode == ParticleBlend::Additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4,
+                                  static_cast<GLsizei>(m.particleData.size()));
+            ++stats_.drawCalls;
+        }
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // 5. Debug lines.
+    if (gizmos_ && !Gizmos::Lines().empty() && m.lines) {
+        m.lineData.clear();
+        for (const GizmoLine& l : Gizmos::Lines()) {
+            m.lineData.push_back({l.from, l.color.ToVec4()});
+            m.lineData.push_back({l.to, l.color.ToVec4()});
+        }
+        const size_t bytes = m.lineData.size() * sizeof(Impl::LineVertex);
+        glBindVertexArray(m.lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.lineBuffer);
+        if (bytes > m.lineCapacity) m.lineCapacity = std::max(bytes, m.lineCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.lineCapacity), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.lineData.data());
+        m.lines.Use();
+        glUniformMatrix4fv(m.lineViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glDisable(GL_DEPTH_TEST);  // outlines show through what hides them
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m.lineData.size()));
+        ++stats_.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::SubmitCanvas(const CanvasFrame& frame) {
+    (void)frame;  // the UI pass draws canvases once it is in
+}
+
+void GlRenderBackend::EndFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    Impl& m = *impl_;
+    if (m.msaa.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaa.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    meshes_.EndFrame();
+    textures_.EndFrame();
+    lastStats_ = stats_;
+}
+
+void GlRenderBackend::Present() {
+    Impl& m = *impl_;
+    if (!m.pictureTexture || !m.blit) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, presentTarget_);
+    glViewport(0, 0, presentWidth_ > 0 ? presentWidth_ : width_,
+               presentHeight_ > 0 ? presentHeight_ : height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    m.blit.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.pictureTexture);
+    glBindVertexArray(m.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+std::vector<uint8_t> GlRenderBackend::ReadPixels(int& width, int& height) {
+    Impl& m = *impl_;
+    width = m.width;
+    height = m.height;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (rgba.empty()) return rgba;
+    glBindFramebuffer(GL_FRAMEBUFFER, m.pictureFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> line(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
+        uint8_t* b = rgba.data() + row * static_cast<size_t>(height - 1 - y);
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+    return rgba;
+}
+
+}  // namespace engine::gl

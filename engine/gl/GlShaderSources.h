@@ -1,0 +1,222 @@
+#pragma once
+// GLSL of the 3D passes, in the subset shared by GLSL 3.30 core and GLSL ES 3.00 (GlShader puts
+// the version line in front). Attribute locations are fixed here and in GlMeshCache.
+namespace engine::gl::shaders {
+
+// Meshes: one vertex shader for every mesh pass; instances carry the model matrix, the tint
+// (_Color) and parameters (x: _Fade).
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aParams;
+
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uTime;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightClip;
+out float vFade;
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+#ifdef WATER
+    // Two slow crossing swells, a few centimetres high.
+    world.y += 0.04 * sin(world.x * 0.55 + uTime * 1.3) + 0.03 * sin(world.z * 0.8 - uTime * 1.1);
+#endif
+    vWorld = world.xyz;
+    // Scale is uniform or axis-aligned on every model the game draws, so the normal matrix is
+    // the model's rotation-scale part, renormalised.
+    vNormal = mat3(model) * aNormal;
+    vUv = aUv;
+    vColor = aColor * aTint;
+    vFade = aParams.x;
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightClip;
+in float vFade;
+
+layout(location = 0) out vec4 fragColor;
+
+uniform sampler2D uMainTex;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;  // toward the sun, unit
+uniform vec3 uSunColor;      // colour * intensity
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];   // xyz, w: 0 point, 1 spot
+uniform vec4 uLightColor[8];      // rgb * intensity, w: range
+uniform vec4 uLightDirection[8];  // xyz: where the spot shines, w: cos of the outer half angle
+uniform float uLightInner[8];     // cos of the inner half angle
+uniform vec3 uCameraPosition;
+#ifdef WATER
+uniform vec4 uDeepWater;
+uniform float uTime;
+uniform int uShoreOn;
+uniform sampler2D uSceneDepth;
+uniform vec2 uViewportSize;
+uniform vec2 uNearFar;
+#endif
+
+// The light's share at this point: 1 lit, 0 in shadow, 3 x 3 taps of filtered compares.
+float Shadow(vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, uSunDirection), 0.0, 1.0);
+    float ref = p.z - (0.0015 + 0.004 * slope);
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, ref));
+    return sum / 9.0;
+}
+
+#ifdef WATER
+float LinearDepth(float d) {
+    float z = d * 2.0 - 1.0;
+    return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
+}
+#endif
+
+void main() {
+    vec4 base = vColor * texture(uMainTex, vUv);
+#ifdef WATER
+    // Toward the far side the sea takes the deep tone.
+    float dist = length(vWorld - uCameraPosition);
+    float deep = smoothstep(12.0, 60.0, dist);
+    base.rgb = mix(base.rgb, uDeepWater.rgb, deep * uDeepWater.a);
+    // A lighter band where the sea meets an island or a tile: little water in front of the
+    // scene behind this fragment.
+    if (uShoreOn != 0) {
+        float scene = LinearDepth(texture(uSceneDepth, gl_FragCoord.xy / uViewportSize).r);
+        float self = LinearDepth(gl_FragCoord.z);
+        float shore = 1.0 - smoothstep(0.0, 0.6, scene - self);
+        float ripple = 0.75 + 0.25 * sin(uTime * 2.0 + (vWorld.x + vWorld.z) * 1.7);
+        base.rgb = mix(base.rgb, vec3(0.92, 0.97, 1.0), shore * 0.65 * ripple);
+    }
+    vec3 n = normalize(vec3(0.05 * cos(vWorld.x * 0.55 + uTime * 1.3), 1.0,
+                            0.04 * cos(vWorld.z * 0.8 - uTime * 1.1)));
+#else
+    vec3 n = normalize(vNormal);
+#endif
+#ifdef LIT
+    // Soft wrap: light reaches a little past the terminator, so the dark sides are not black.
+    const float wrap = 0.35;
+    float sun = max((dot(n, uSunDirection) + wrap) / (1.0 + wrap), 0.0);
+    vec3 light = uAmbient + uSunColor * sun * Shadow(n);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight = uLightPosition[i].xyz - vWorld;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 1e-4);
+        float fall = clamp(1.0 - d / uLightColor[i].w, 0.0, 1.0);
+        float strength = fall * fall * max((dot(n, l) + wrap) / (1.0 + wrap), 0.0);
+        if (uLightPosition[i].w > 0.5) {
+            float c = dot(-l, uLightDirection[i].xyz);
+            strength *= smoothstep(uLightDirection[i].w, uLightInner[i], c);
+        }
+        light += uLightColor[i].rgb * strength;
+    }
+    base.rgb *= light;
+#endif
+    fragColor = vec4(base.rgb, base.a * vFade);
+}
+)";
+
+// Depth only (shadow map, scene depth for the water's shore band).
+inline constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// Particles: a unit quad per particle turned to face the camera.
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;  // -1 .. 1
+layout(location = 1) in vec4 aCenterSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 p = aCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * 0.5 * aCenterSize.w;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    // A soft round blob.
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// Lines (debug drawing).
+inline constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The finished picture onto the window: one triangle over the whole viewport.
+inline constexpr const char* kBlitVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlitFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uPicture;
+void main() {
+    fragColor = vec4(texture(uPicture, vUv).rgb, 1.0);
+}
+)";
+
+}  // namespace engine::gl::shaders
