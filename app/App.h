@@ -1,13 +1,71 @@
 #pragma once
-// The run of the executable: content, data directory, the main scene and the frame loop.
+// The run of the executable: content, data directory, the main scene, the window and its devices,
+// split into Init / Frame / Shutdown so that the desktop loop (Run) and a browser's animation
+// callback drive the same frame. Nothing in a frame sleeps, handles signals or reads /proc: pacing
+// and signals belong to the driver.
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
-// Runs with parsed options; returns the process exit status (0 fine, 1 a failure that was
-// reported, e.g. bad content or a scene that does not load).
+class Frontend;
+struct AutoplayAids;
+
+class App {
+public:
+    // `executable` locates the bundled content when no --content is given.
+    App(Options options, std::filesystem::path executable);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Loads the content and the scene and opens the window (unless headless). False when the run
+    // cannot start; Shutdown then returns the exit status.
+    bool Init();
+    // Not finished: no --frames, --levels or --seconds limit reached, the window not closed and
+    // no quit asked.
+    bool Running() const;
+    // One frame lasting `dt` seconds of real time: window events, the world's step, the picture
+    // presented, preferences changed in it stored.
+    void Frame(float dt);
+    // Writes the screenshot and the map, stores everything, closes the window; the exit status.
+    int Shutdown();
+
+    // Ends the run after the current frame (signals, the browser leaving the page).
+    void RequestQuit() { quitRequested_ = true; }
+    // Seconds the driver should make a frame last for the game's frame-rate target; 0 when the
+    // frame is not paced by the driver (fixed frame time, or the swap waits for the display).
+    double FramePeriod() const;
+    // The --check-content run has no frames: Init did it all.
+    bool checkedContentOnly() const { return options_.checkContent; }
+
+    engine::World* world() { return world_.get(); }
+    const Options& options() const { return options_; }
+
+private:
+    bool InitContent();
+    void WriteEndOfRunFiles();
+
+    Options options_;
+    std::filesystem::path executable_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<AutoplayAids> aids_;
+    std::unique_ptr<Frontend> frontend_;
+    long long frames_ = 0;
+    int status_ = 0;
+    bool started_ = false;
+    bool quitRequested_ = false;
+};
+
+// The desktop driver: Init, frames paced to the game's target until the run ends or SIGINT or
+// SIGTERM arrives, Shutdown. Returns the process exit status.
 int Run(const Options& options, const std::string& executable);
 
 }  // namespace app

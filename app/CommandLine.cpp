@@ -28,11 +28,32 @@ bool ParseSeconds(const std::string& s, double& out) {
     return true;
 }
 
+// A window smaller than this cannot show the UI; larger than this no display has.
+constexpr long long kMinWindowSide = 64;
+constexpr long long kMaxWindowSide = 16384;
+
+bool ParseSize(const std::string& s, int& width, int& height) {
+    const size_t x = s.find('x');
+    // Digits only on both sides: no signs, spaces or a second 'x'.
+    if (x == std::string::npos || s.find_first_not_of("0123456789x") != std::string::npos)
+        return false;
+    long long w = 0, h = 0;
+    if (!ParseWhole(s.substr(0, x), kMinWindowSide, kMaxWindowSide, w) ||
+        !ParseWhole(s.substr(x + 1), kMinWindowSide, kMaxWindowSide, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 const char* Usage() {
     return "usage: hexway [options]\n"
            "  --headless          run without window and audio\n"
+           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --screenshot FILE   write the last frame to a PNG at the end of the run (with\n"
+           "                      --headless it renders offscreen)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --seed N            seed of the random numbers (0-4294967295)\n"
@@ -103,6 +124,21 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 return false;
             }
             out.map = v;
+        } else if (name == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, out.width, out.height)) {
+                error = name + ": \"" + v + "\" is not a window size WxH (" +
+                        std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                        " pixels each, e.g. 540x960)";
+                return false;
+            }
+        } else if (name == "--screenshot") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = name + ": needs a file name";
+                return false;
+            }
+            out.screenshot = v;
         } else if (name == "--help" || name == "-h") {
             if (!flag()) return false;
             out.help = true;

@@ -23,6 +23,9 @@ struct Options {
     bool autoplay = false;            // a bot plays the player through the real input path
     std::optional<long long> levels;  // stop after this many level results
     std::string map;                  // top-down PNG of the level, written at the end
+    int width = 540;                  // window size (--size WxH), portrait by default
+    int height = 960;
+    std::string screenshot;  // PNG of the last frame, written at the end
     bool help = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };

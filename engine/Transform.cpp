@@ -199,6 +199,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const glm::vec3 ws = lossyScale();
     DetachFromParentList();
     parent_ = parent;
+    ++hierarchyChanges_;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         if (parent_) {

@@ -75,6 +75,9 @@ public:
 
     // Increases whenever the world placement of this object changed (for physics sync).
     uint64_t version() const { return version_; }
+    // Increases whenever any object anywhere changes parents (for physics: which rigid body a
+    // collider rides can only change then).
+    static uint64_t hierarchyChanges() { return hierarchyChanges_; }
 
 private:
     friend class SceneObject;
@@ -96,6 +99,7 @@ private:
     // The colliders of this object that are in the physics world (linked through their
     // entries): a move lists them for the next sync, so colliders at rest are never looked at.
     detail::ColliderEntry* colliders_ = nullptr;
+    static inline uint64_t hierarchyChanges_ = 0;
 };
 
 // Rotation from Euler angles in degrees (z, then x, then y) and back.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -125,36 +128,85 @@ struct SingleRayResult : btCollisionWorld::RayResultCallback {
     }
 };
 
-struct DeepestContact : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
+// The deepest of the contact points a pair test reports (the points go nowhere else).
+struct DeepestContact : btManifoldResult {
     float depth = 0.0f;
-    btVector3 normal{0, 0, 0};
+    btVector3 normal{0, 0, 0};  // lies on the second object and points toward the first
     bool found = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        const float d = cp.getDistance();
+    DeepestContact(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3& normalOnB, const btVector3&, btScalar d) override {
         if (d < 0.0f && (!found || d < depth)) {
             found = true;
             depth = d;
-            // The normal lies on the second object and points toward the first.
-            normal = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            normal = normalOnB;
         }
-        return 0;
     }
 };
 
-// Visits 0 .. n-1 so that every prefix is spread evenly over the range (the bit-reversed
-// counting order): leaves that arrive sorted (tiles in rows) go into a tree as if shuffled.
-template <class F>
-void SpreadOrder(size_t n, F&& visit) {
-    int bits = 0;
-    while ((size_t(1) << bits) < n) ++bits;
-    const size_t count = size_t(1) << bits;
-    for (size_t i = 0; i < count; ++i) {
-        size_t r = 0;
-        for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
-        if (r < n) visit(r);
+// A batch of new leaves at least this large is built into a balanced subtree of its own, which
+// joins its tree at the root; smaller ones go in one by one.
+constexpr size_t kBatchLeaves = 64;
+
+struct BatchLeaf {
+    float center[3];
+    ColliderEntry* entry;
+};
+
+// A node as btDbvt makes its own (the tree frees them the same way).
+btDbvtNode* NewNode(btDbvt& tree, btDbvtNode* parent) {
+    btDbvtNode* node = tree.m_free;
+    if (node)
+        tree.m_free = nullptr;
+    else
+        node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    node->childs[0] = node->childs[1] = nullptr;
+    return node;
+}
+
+// Splits at the median of the longest side of the leaves' centres, down to single leaves.
+btDbvtNode* BuildSubtree(btDbvt& tree, BatchLeaf* first, BatchLeaf* last, btDbvtNode* parent) {
+    btDbvtNode* node = NewNode(tree, parent);
+    if (last - first == 1) {
+        node->volume = first->entry->volume;
+        node->data = first->entry;
+        first->entry->leaf = node;
+        ++tree.m_leaves;
+        return node;
     }
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) lo[a] = hi[a] = first->center[a];
+    for (const BatchLeaf* l = first + 1; l != last; ++l)
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], l->center[a]);
+            hi[a] = std::max(hi[a], l->center[a]);
+        }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
+    BatchLeaf* middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last, [axis](const BatchLeaf& x, const BatchLeaf& y) {
+        return x.center[axis] < y.center[axis];
+    });
+    node->childs[0] = BuildSubtree(tree, first, middle, node);
+    node->childs[1] = BuildSubtree(tree, middle, last, node);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
+void InsertBatch(btDbvt& tree, std::vector<BatchLeaf>& leaves) {
+    btDbvtNode* sub = BuildSubtree(tree, leaves.data(), leaves.data() + leaves.size(), nullptr);
+    if (!tree.m_root) {
+        tree.m_root = sub;
+        return;
+    }
+    btDbvtNode* root = NewNode(tree, nullptr);
+    root->childs[0] = tree.m_root;
+    root->childs[1] = sub;
+    tree.m_root->parent = sub->parent = root;
+    Merge(root->childs[0]->volume, root->childs[1]->volume, root->volume);
+    tree.m_root = root;
 }
 
 }  // namespace
@@ -200,7 +252,7 @@ void PhysicsScene::DropIfEmpty() {
 
 void PhysicsScene::Add(Collider& c) {
     if (c.entry_) return;
-    auto e = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> e = NewEntry();
     e->collider = &c;
     e->object = &c.gameObject();
     e->transform = &c.transform();
@@ -216,8 +268,7 @@ void PhysicsScene::Add(Collider& c) {
     // A collider switched on again takes back the shape it had, when it is still the same.
     if (c.keptShape_ && c.keptShapeDesc_ == c.Shape(e->transform->lossyScale())) {
         e->shape = c.keptShapeDesc_;
-        e->btShape = std::move(c.keptShape_);
-        e->co.setCollisionShape(e->btShape.get());
+        SetShape(*e, std::move(c.keptShape_));
     } else {
         c.keptShape_.reset();
         RebuildShape(*e);
@@ -255,7 +306,7 @@ void PhysicsScene::Remove(Collider& c) {
     // Trigger pairs of the last step and the lists of changed, moved and new entries may still
     // point at the entry until the next pass.
     if (owned->pairs.empty() && !owned->changed && !owned->moveListed && !owned->leafPending)
-        owned.reset();
+        Recycle(std::move(owned));
     else
         graveyard_.push_back(std::move(owned));
     DropIfEmpty();
@@ -297,6 +348,20 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
     if (!e.removed) MarkMoved(e);
 }
 
+std::unique_ptr<ColliderEntry> PhysicsScene::NewEntry() {
+    if (spareEntries_.empty()) return std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> e = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    return e;
+}
+
+void PhysicsScene::Recycle(std::unique_ptr<ColliderEntry> e) {
+    // Made anew in place: clearing a level and laying the next one allocate no entries.
+    e->~ColliderEntry();
+    new (e.get()) ColliderEntry();
+    spareEntries_.push_back(std::move(e));
+}
+
 void PhysicsScene::NoteMoved(ColliderEntry& e) {
     if (e.moveListed) return;
     e.moveListed = true;
@@ -326,6 +391,7 @@ void PhysicsScene::MarkChanged(ColliderEntry& e) {
 }
 
 void PhysicsScene::ResolveBody(ColliderEntry& e) {
+    e.hierarchySeen = Transform::hierarchyChanges();
     BodyEntry* found = nullptr;
     for (Transform* t = e.transform; t && !found; t = t->parent())
         for (Rigidbody* b : t->gameObject().GetComponents<Rigidbody>())
@@ -338,10 +404,15 @@ void PhysicsScene::ResolveBody(ColliderEntry& e) {
 
 // --- Keeping Bullet in step with the scene ----------------------------------------------------
 
+void PhysicsScene::SetShape(ColliderEntry& e, std::unique_ptr<btCollisionShape> shape) {
+    e.btShape = std::move(shape);
+    e.co.setCollisionShape(e.btShape.get());
+    e.breakingThreshold = e.btShape->getContactBreakingThreshold(gContactBreakingThreshold);
+}
+
 void PhysicsScene::RebuildShape(ColliderEntry& e) {
     e.shape = e.collider->Shape(e.transform->lossyScale());
-    e.btShape = MakeShape(e.shape);
-    e.co.setCollisionShape(e.btShape.get());
+    SetShape(e, MakeShape(e.shape));
 }
 
 void PhysicsScene::UpdatePose(ColliderEntry& e) {
@@ -361,13 +432,33 @@ void PhysicsScene::UpdatePose(ColliderEntry& e) {
 }
 
 void PhysicsScene::InsertPendingLeaves() {
-    SpreadOrder(pendingLeaves_.size(), [this](size_t i) {
-        ColliderEntry& e = *pendingLeaves_[i];
-        e.leafPending = false;
-        if (!e.removed && !e.leaf)
-            e.leaf = trees_[static_cast<size_t>(e.layer)].insert(e.volume, &e);
+    if (pendingLeaves_.empty()) return;
+    std::vector<ColliderEntry*>& todo = pendingLeaves_;
+    for (ColliderEntry* e : todo) e->leafPending = false;
+    todo.erase(std::remove_if(todo.begin(), todo.end(),
+                              [](const ColliderEntry* e) { return e->removed || e->leaf; }),
+               todo.end());
+    std::sort(todo.begin(), todo.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+        return a->layer != b->layer ? a->layer < b->layer : a->id < b->id;
     });
-    pendingLeaves_.clear();
+    std::vector<BatchLeaf> batch;
+    for (size_t i = 0; i < todo.size();) {
+        size_t end = i;
+        while (end < todo.size() && todo[end]->layer == todo[i]->layer) ++end;
+        btDbvt& tree = trees_[static_cast<size_t>(todo[i]->layer)];
+        if (end - i < kBatchLeaves) {
+            for (size_t k = i; k < end; ++k) todo[k]->leaf = tree.insert(todo[k]->volume, todo[k]);
+        } else {
+            batch.clear();
+            for (size_t k = i; k < end; ++k) {
+                const btVector3 c = todo[k]->volume.Center();
+                batch.push_back({{c.x(), c.y(), c.z()}, todo[k]});
+            }
+            InsertBatch(tree, batch);
+        }
+        i = end;
+    }
+    todo.clear();
 }
 
 void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
@@ -393,7 +484,8 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
         e.params = params;
         e.center = c.center;
     }
-    if (version != e.version) ResolveBody(e);  // it may have changed parents
+    // It may have changed parents.
+    if (version != e.version && e.hierarchySeen != Transform::hierarchyChanges()) ResolveBody(e);
     e.version = version;
     UpdatePose(e);
     MarkChanged(e);
@@ -621,12 +713,25 @@ void PhysicsScene::Candidates(const ColliderEntry& e, uint32_t layers, const btD
 
 bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
                                btVector3& normal) {
-    DeepestContact cb;
-    cb.self = &a.co;
-    collisionWorld_.contactPairTest(&a.co, &b.co, cb);
-    if (!cb.found) return false;
-    depth = cb.depth;
-    normal = cb.normal;
+    // What btCollisionWorld::contactPairTest does, with our manifold instead of a new one.
+    const btCollisionObjectWrapper wa(nullptr, a.co.getCollisionShape(), &a.co,
+                                      a.co.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wb(nullptr, b.co.getCollisionShape(), &b.co,
+                                      b.co.getWorldTransform(), -1, -1);
+    manifold_.setBodies(&a.co, &b.co);
+    manifold_.setContactBreakingThreshold(std::min(a.breakingThreshold, b.breakingThreshold));
+    manifold_.setContactProcessingThreshold(
+        std::min(a.co.getContactProcessingThreshold(), b.co.getContactProcessingThreshold()));
+    btCollisionAlgorithm* algorithm =
+        dispatcher_.findAlgorithm(&wa, &wb, &manifold_, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return false;
+    DeepestContact result(&wa, &wb);
+    algorithm->processCollision(&wa, &wb, collisionWorld_.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher_.freeCollisionAlgorithm(algorithm);
+    if (!result.found) return false;
+    depth = result.depth;
+    normal = result.normal;
     return true;
 }
 
@@ -822,6 +927,7 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
 
     for (ColliderEntry* e : changed_) e->changed = false;
     changed_.clear();
+    for (auto& e : graveyard_) Recycle(std::move(e));
     graveyard_.clear();
 }
 

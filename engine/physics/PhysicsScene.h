@@ -35,15 +35,18 @@ struct ColliderEntry {
     Transform* transform = nullptr;
     PhysicsScene* scene = nullptr;
     ColliderEntry* nextOnTransform = nullptr;  // the object's next collider in the scene
-    uint32_t id = 0;       // unique within the scene, never reused; orders pairs
-    size_t index = 0;      // place in PhysicsScene::entries_
-    uint64_t version = 0;  // transform version the Bullet pose was taken from
-    int layer = 0;         // layer of the tree holding the leaf
+    uint32_t id = 0;             // unique within the scene, never reused; orders pairs
+    size_t index = 0;            // place in PhysicsScene::entries_
+    uint64_t version = 0;        // transform version the Bullet pose was taken from
+    uint64_t hierarchySeen = 0;  // Transform::hierarchyChanges() when its body was last looked for
+    int layer = 0;               // layer of the tree holding the leaf
     glm::vec4 params{0.0f};
     glm::vec3 center{0.0f};
     ShapeDesc shape;
     bool trigger = false;
     std::unique_ptr<btCollisionShape> btShape;
+    float breakingThreshold =
+        0.0f;  // the shape's contact breaking threshold, as Bullet works it out
     btCollisionObject co;
     btDbvtNode* leaf = nullptr;
     btDbvtVolume volume;  // bounds of the pose, kept for a leaf that is still to be inserted
@@ -124,6 +127,9 @@ private:
     void SyncEntry(detail::ColliderEntry& e, bool force);
     void UpdatePose(detail::ColliderEntry& e);
     void InsertPendingLeaves();
+    std::unique_ptr<detail::ColliderEntry> NewEntry();
+    void Recycle(std::unique_ptr<detail::ColliderEntry> e);
+    void SetShape(detail::ColliderEntry& e, std::unique_ptr<btCollisionShape> shape);
     void RebuildShape(detail::ColliderEntry& e);
     void ResolveBody(detail::ColliderEntry& e);
     void SetBody(detail::ColliderEntry& e, detail::BodyEntry* body);
@@ -152,9 +158,13 @@ private:
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;  // unused by our queries; the collision world needs one
     btCollisionWorld collisionWorld_;
+    // The contact tests' manifold: a test only reads its thresholds, which are set per pair as a
+    // fresh manifold would have them, so no test allocates one.
+    btPersistentManifold manifold_;
     std::array<btDbvt, 32> trees_;
     std::vector<std::unique_ptr<detail::ColliderEntry>> entries_;
-    std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;  // freed after the next pass
+    std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;     // freed after the next pass
+    std::vector<std::unique_ptr<detail::ColliderEntry>> spareEntries_;  // freed, for reuse
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;
     void ErasePair(uint64_t key);
     static bool WantsStay(const detail::ColliderEntry& a, const detail::ColliderEntry& b);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ TEST(CommandLineTest, ParsesEveryOption) {
     ASSERT_TRUE(app::ParseCommandLine({}, d, error));
     EXPECT_EQ(d.scene, "main");
     EXPECT_FALSE(d.frames);
+    EXPECT_EQ(d.width, 540);
+    EXPECT_EQ(d.height, 960);
+    EXPECT_EQ(d.screenshot, "");
+
+    app::Options w;
+    ASSERT_TRUE(app::ParseCommandLine({"--size", "720x1280", "--screenshot=shot.png"}, w, error))
+        << error;
+    EXPECT_EQ(w.width, 720);
+    EXPECT_EQ(w.height, 1280);
+    EXPECT_EQ(w.screenshot, "shot.png");
 }
 
 TEST(CommandLineTest, BadArgumentsNameTheArgument) {
@@ -58,12 +69,23 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         {{"--scene", "../etc"}, "--scene: \"../etc\" is not a scene name"},
         {{"--headless=yes"}, "--headless: takes no value"},
         {{"--data-dir="}, "--data-dir: needs a directory"},
+        {{"--screenshot="}, "--screenshot: needs a file name"},
+        {{"--screenshot"}, "--screenshot: needs a value"},
     };
     for (const auto& [args, expected] : cases) {
         app::Options o;
         std::string error;
         EXPECT_FALSE(app::ParseCommandLine(args, o, error)) << expected;
         EXPECT_EQ(error, expected);
+    }
+    for (const char* size : {"540", "0x960", "540x-960", "540x960x2", "+540x960", "540 x960",
+                             "32x960", "540x99999", "x960", "540x", "widexhigh"}) {
+        app::Options o;
+        std::string error;
+        EXPECT_FALSE(app::ParseCommandLine({"--size", size}, o, error)) << size;
+        EXPECT_EQ(error, std::string("--size: \"") + size +
+                             "\" is not a window size WxH (64 to 16384 pixels each, e.g. 540x960)");
+        EXPECT_EQ(o.width, 540) << "a refused size leaves the default";
     }
 }
 
@@ -73,8 +95,8 @@ struct Result {
 };
 
 // Runs the built executable with a shell command line; stdout and stderr together.
-Result RunHexway(const std::string& args) {
-    const std::string cmd = std::string(HEXWAY_EXE) + " " + args + " 2>&1";
+Result RunHexway(const std::string& args, const std::string& environment = "") {
+    const std::string cmd = environment + " " + HEXWAY_EXE + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -115,6 +137,48 @@ TEST(ExecutableTest, BogusArgumentExitsTwoWithUsage) {
     EXPECT_NE(r.output.find("hexway: unknown argument \"--bogus\""), std::string::npos);
     EXPECT_NE(r.output.find("usage: hexway [options]"), std::string::npos);
     EXPECT_EQ(RunHexway("--help").status, 0);
+}
+
+// Width and height from a PNG file's header (0, 0 when it is not one).
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(24, '\0');
+    if (!in.read(head.data(), 24) || head.substr(1, 3) != "PNG") return {0, 0};
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(ExecutableTest, HeadlessScreenshotRendersOffscreenAtTheAskedSize) {
+    hexway_test::TempDir dir;
+    const auto shot = dir.path() / "shot.png";
+    const Result r = RunHexway(
+        "--headless --frames 3 --fixed-dt 0.0166667 --size 270x480 "
+        "--screenshot " +
+        shot.string() + " --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(PngSize(shot), std::make_pair(270u, 480u)) << r.output;
+}
+
+TEST(ExecutableTest, WithASoundDriverThatCannotOpenTheGameStartsWithOneWarningLine) {
+    hexway_test::TempDir dir;
+    // A window through the offscreen driver: no display needed, the sound device still asked for.
+    const Result r = RunHexway("--frames 5 --data-dir " + dir.path().string(),
+                               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string& output = r.output;
+    size_t warnings = 0;
+    for (size_t at = output.find("warning"); at != std::string::npos;
+         at = output.find("warning", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << output;
+    EXPECT_NE(output.find("warning: no sound device (Audio target 'no-such-driver'"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("ran 5 frames"), std::string::npos) << output;
 }
 
 TEST(ExecutableTest, CheckContentPassesShippedContentAndFailsABrokenCopy) {

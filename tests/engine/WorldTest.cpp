@@ -315,4 +315,57 @@ TEST(FrameOrderTest, PhasesRunInTheDocumentedOrder) {
                                                "LateUpdate", "Render", "EndOfFrameRoutine"}));
 }
 
+// Wakes the components it is given during its Update, and switches an object back on.
+class Waker : public Component {
+public:
+    std::vector<Component*> wake;
+    SceneObject* switchOn = nullptr;
+    bool armed = false;
+    void Update() override {
+        Record("waker", "Update");
+        if (!armed) return;
+        armed = false;
+        for (Component* c : wake) c->SetResting(false);
+        if (switchOn) switchOn->SetActive(true);
+    }
+};
+
+TEST_F(WorldTest, RestingComponentsSkipUpdateAndWakeInThePassOfTheirWakerWhenTheyComeAfterIt) {
+    auto updates = [&] {  // the frame's log without the fixed steps
+        std::vector<std::string> out;
+        for (const std::string& e : Take())
+            if (e.find("FixedUpdate") == std::string::npos) out.push_back(e);
+        return out;
+    };
+    Recorder& before = world.CreateObject("before").AddComponent<Recorder>();
+    before.id = "before";
+    Waker& waker = world.CreateObject("waker").AddComponent<Waker>();
+    Recorder& after = world.CreateObject("after").AddComponent<Recorder>();
+    after.id = "after";
+    SceneObject& pooled = world.CreateObject("pooled");
+    pooled.AddComponent<Recorder>().id = "pooled";
+    world.Step(0.02f);
+    before.SetResting(true);
+    after.SetResting(true);
+    pooled.SetActive(false);
+    Take();
+    world.Step(0.02f);
+    EXPECT_EQ(updates(),
+              (std::vector<std::string>{"waker.Update", "before.LateUpdate", "after.LateUpdate"}));
+    // Woken (or switched on) by a component that updates before them: in this very pass; the
+    // one that comes before its waker from the next frame on, in creation order as ever.
+    waker.wake = {&before, &after};
+    waker.switchOn = &pooled;
+    waker.armed = true;
+    world.Step(0.02f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{
+                             "waker.Update", "pooled.OnEnable", "after.Update", "pooled.Update",
+                             "before.LateUpdate", "after.LateUpdate", "pooled.LateUpdate"}));
+    world.Step(0.02f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"before.Update", "waker.Update", "after.Update",
+                                                   "pooled.Update", "before.LateUpdate",
+                                                   "after.LateUpdate", "pooled.LateUpdate"}));
+    EXPECT_FALSE(before.resting());
+}
+
 }  // namespace

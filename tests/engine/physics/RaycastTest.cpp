@@ -284,4 +284,70 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
     compare(1);
 }
 
+TEST(RaycastTest, AColliderLongAtRestIsFoundWhereItWasMovedByTheNextQuery) {
+    World w;
+    const uint32_t mask = Layers::GetMask({"Hexagon"});
+    SceneObject& tile = Box(w, "tile", Layers::kHexagon, {0, 0, 0}, {1, 0.2f, 1});
+    w.StepFrames(60, 1.0f / 60.0f);
+    tile.transform().SetPosition({5, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, mask));
+    EXPECT_TRUE(Physics::Raycast({5, 1, 0}, {0, -1, 0}, 2.0f, mask));
+    // Moved with its parent, too.
+    SceneObject& pivot = w.CreateObject("pivot");
+    tile.transform().SetParent(&pivot.transform());
+    w.StepFrames(60, 1.0f / 60.0f);
+    pivot.transform().SetPosition({0, 0, 7});
+    EXPECT_TRUE(Physics::Raycast({5, 1, 7}, {0, -1, 0}, 2.0f, mask));
+}
+
+TEST(RaycastTest, AColliderSwitchedBackOnHasTheSizeItHasThen) {
+    World w;
+    SceneObject& o = Box(w, "box", 0, {0, 0, 0}, {1, 1, 1});
+    auto& box = *o.GetComponent<BoxCollider>();
+    RaycastHit hit;
+    for (const float size : {1.0f, 1.0f, 3.0f}) {
+        box.SetEnabled(false);
+        w.Step(1.0f / 60.0f);
+        box.size = glm::vec3(size);
+        box.SetEnabled(true);
+        ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f)) << size;
+        EXPECT_NEAR(hit.point.y, size * 0.5f, 2e-3f) << size;
+    }
+}
+
+TEST(RaycastTest, ThousandsOfTilesArrivingInRowsAreFoundAsByAPlainBulletWorld) {
+    World w;
+    Random::Seed(3);
+    std::vector<SceneObject*> tiles;
+    // Rows of tiles (a balanced subtree of their own), a few more one by one later.
+    for (int i = 0; i < 3000; ++i)
+        tiles.push_back(
+            &Hex(w, "tile", Layers::kHexagon,
+                 {0.866f * static_cast<float>(i % 40), 0.0f, 0.75f * static_cast<float>(i / 40)},
+                 0.5f, 0.2f, i % 2 == 1));
+    PhysicsScene& scene = *PhysicsScene::Find(w);
+    auto compare = [&](int round) {
+        std::vector<RaycastHit> a, b;
+        for (int r = 0; r < 200; ++r) {
+            const glm::vec3 origin(Random::Range(-2.0f, 36.0f), 2.0f, Random::Range(-2.0f, 58.0f));
+            const glm::vec3 dir(Random::Range(-1.0f, 1.0f), -1.0f, Random::Range(-1.0f, 1.0f));
+            scene.RaycastAll(origin, dir, 6.0f, ~0u, true, a);
+            scene.RaycastAllPlainBullet(origin, dir, 6.0f, ~0u, true, b);
+            ASSERT_EQ(a.size(), b.size()) << "round " << round << " ray " << r;
+            for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].collider, b[i].collider);
+        }
+    };
+    w.Step(1.0f / 60.0f);
+    compare(0);
+    for (size_t i = 0; i < tiles.size(); i += 3) tiles[i]->SetActive(false);
+    for (int i = 0; i < 10; ++i)
+        Hex(w, "late", Layers::kHexagon,
+            {Random::Range(0.0f, 34.0f), 0, Random::Range(0.0f, 56.0f)}, 0.5f, 0.2f);
+    w.Step(1.0f / 60.0f);
+    compare(1);
+    for (size_t i = 0; i < tiles.size(); i += 3) tiles[i]->SetActive(true);
+    w.Step(1.0f / 60.0f);
+    compare(2);
+}
+
 }  // namespace

@@ -92,6 +92,25 @@ TEST_F(HexagonTest, SameRunnerWithinTheFirstSecondIsNotCountedAfterItIs) {
     EXPECT_EQ(h.status, Hexagon::Status::WaitingForDisappear);
 }
 
+TEST_F(HexagonTest, AnIdleTileRestsUntilItsSecondRunnerAndThenSinksOnTime) {
+    engine::Collider& a = Runner("a");
+    engine::Collider& b = Runner("b");
+    Hexagon& h = Lay({0, 0, 0});
+    EXPECT_FALSE(h.resting());  // its first second runs
+    race.Run(1.5f);
+    ASSERT_EQ(h.status, Hexagon::Status::Idle);
+    EXPECT_TRUE(h.resting());
+    h.OnTriggerEnter(a);
+    EXPECT_TRUE(h.resting());  // one runner: nothing to wait for
+    h.OnTriggerEnter(b);
+    EXPECT_FALSE(h.resting());
+    race.Run(1.9f);
+    EXPECT_FALSE(h.movementParticle->gameObject().activeSelf());
+    race.Run(0.2f);  // the 2 s wait is over: it sinks
+    EXPECT_TRUE(h.movementParticle->gameObject().activeSelf());
+    EXPECT_TRUE(h.resting());
+}
+
 TEST_F(HexagonTest, SecondRunnerCountsAtOnceAndOthersAreIgnored) {
     engine::Collider& a = Runner("a");
     engine::Collider& b = Runner("b");

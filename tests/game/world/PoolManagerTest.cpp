@@ -102,6 +102,21 @@ TEST_F(PoolManagerTest, GivingBackTwiceStacksOnceAndDetaches) {
     EXPECT_EQ(pm.instantiate("hexagon"), nullptr);
 }
 
+TEST_F(PoolManagerTest, ACopyHandedOutAgainCanBeGivenBackAgain) {
+    PoolManager& pm = MakePool({Entry("hexagon", 2, false)});
+    engine::SceneObject* a = pm.instantiate("hexagon");
+    engine::SceneObject* b = pm.instantiate("hexagon");
+    for (int round = 0; round < 3; ++round) {
+        pm.destroy(*a);
+        pm.destroy(*a);
+        pm.destroy(*b);
+        EXPECT_EQ(pm.ReadyCount(0), 2) << round;
+        EXPECT_EQ(pm.instantiate("hexagon"), b);
+        EXPECT_EQ(pm.instantiate("hexagon"), a);
+        EXPECT_EQ(pm.ReadyCount(0), 0);
+    }
+}
+
 TEST_F(PoolManagerTest, UnknownTagUsesTheFirstPool) {
     PoolManager& pm = MakePool({Entry("hexagon", 2, false), Entry("enemy", 1, false)});
     engine::LogCapture log;

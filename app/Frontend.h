@@ -1,0 +1,79 @@
+#pragma once
+// What the player sees, hears and touches: the window and its GL context (or an offscreen
+// context for headless screenshots) with the GL renderer, the event pump with the keys and a game
+// controller, sound through the mixer and rumble. While it is open it is the engine's render,
+// audio and haptics backend.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class World;
+namespace gl {
+class GlRenderBackend;
+}
+namespace sdl {
+class Window;
+class EventPump;
+class Controllers;
+class MixerAudio;
+}  // namespace sdl
+}  // namespace engine
+
+namespace app {
+
+class PadSteering;
+
+struct FrontendConfig {
+    int width = 540;  // window units
+    int height = 960;
+    bool offscreen = false;         // no display: SDL's offscreen driver, nothing shown, no devices
+    bool sound = true;              // open the sound device
+    std::filesystem::path dataDir;  // where F12 writes its pictures
+};
+
+class Frontend {
+public:
+    // nullptr and the reason in `error` when no window or context opens.
+    static std::unique_ptr<Frontend> Open(const FrontendConfig& config, std::string& error);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // The window's events reach the game: pointer, keys, controller, background and back.
+    void BeginFrame(engine::World& world);
+    // The frame drawn by the world's step goes to the screen.
+    void EndFrame(engine::World& world);
+
+    // The player closed the window.
+    bool closed() const { return closed_; }
+    // The buffer swap waits for the display, so the driver need not pace the frame.
+    bool pacedBySwap() const;
+    // The last drawn frame as a PNG; false with an error line when it cannot be written.
+    bool WriteScreenshot(const std::string& file) const;
+
+    engine::sdl::Window& window() { return *window_; }
+    engine::sdl::MixerAudio* audio() { return audio_.get(); }
+
+private:
+    Frontend() = default;
+    void Pause(engine::World& world, bool paused);
+
+    FrontendConfig config_;
+    std::unique_ptr<engine::sdl::Window> window_;
+    std::unique_ptr<engine::gl::GlRenderBackend> renderer_;  // made and destroyed with the context
+    std::shared_ptr<engine::sdl::Controllers> controllers_;
+    std::unique_ptr<engine::sdl::EventPump> pump_;
+    std::unique_ptr<engine::sdl::MixerAudio> audio_;
+    std::unique_ptr<PadSteering> steering_;
+    bool closed_ = false;
+    bool screenshotAsked_ = false;  // F12, written at the end of this frame
+    int screenshotsTaken_ = 0;
+    int appliedVsync_ = -1;
+};
+
+}  // namespace app

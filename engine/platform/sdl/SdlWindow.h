@@ -1,0 +1,74 @@
+#pragma once
+// The game's window and its GL context. OpenGL 3.3 core on the desktop; OpenGL ES 3.0 in the
+// browser or when asked for, so that one renderer serves both. Works without a display through
+// SDL's offscreen driver (Mesa over EGL), which tests and headless screenshots use.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+struct WindowConfig {
+    int width = 540;  // window size in screen units (pixels unless high-DPI scales them)
+    int height = 960;
+    std::string title = "hexway";
+    bool resizable = true;
+    bool highDpi = true;  // the drawable may be larger than the window on high-DPI screens
+    bool hidden = false;
+    int msaaSamples = 4;  // asked for; opened without multisampling where it is not offered
+    bool vsync = true;
+    bool gles = false;  // OpenGL ES 3.0 instead of OpenGL 3.3 core (always so in the browser)
+};
+
+class Window {
+public:
+    // The window with its context current; nullptr with `error` saying what failed.
+    static std::unique_ptr<Window> Open(const WindowConfig& config, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // In pixels: what the renderer draws into.
+    glm::ivec2 DrawableSize() const;
+    // In screen units, as the window manager sees it.
+    glm::ivec2 WindowSize() const;
+    void SwapBuffers();
+    // Makes this window's context current on the calling thread.
+    void MakeCurrent();
+
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+    // Swap interval 1 (true) or 0; false when the driver refuses the change.
+    bool SetVsync(bool vsync);
+    bool vsync() const { return vsync_; }
+
+    bool IsGles() const { return gles_; }
+    // Samples per pixel of the default framebuffer (0 without multisampling).
+    int MsaaSamples() const { return samples_; }
+    // Major * 10 + minor of the context (33, 45, 30, ...).
+    int GlVersion() const { return glVersion_; }
+    uint32_t id() const;
+
+    // `rgba` is width x height pixels, 4 bytes each, top row first.
+    void SetIcon(const uint8_t* rgba, int width, int height);
+    void SetTitle(const std::string& title);
+
+    SDL_Window* handle() const { return window_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool gles_ = false;
+    bool vsync_ = false;
+    int samples_ = 0;
+    int glVersion_ = 0;
+};
+
+}  // namespace engine::sdl

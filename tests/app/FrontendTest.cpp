@@ -1,0 +1,141 @@
+// The window's devices as the game meets them: losing focus pauses the game and writes its
+// preferences, coming back resumes it, closing the window ends the run; the game's vSyncCount
+// reaches the window; F12 writes a picture into the data directory.
+#include "app/Frontend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "tests/TempDir.h"
+#include "tests/engine/platform/sdl/GlContextFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PauseProbe : public engine::Component {
+public:
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    std::vector<bool> seen;
+};
+
+class FrontendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hexway_test::UseOffscreenVideoUnlessSet();
+        engine::Platform::Reset();
+        engine::Input::Reset();
+        ASSERT_TRUE(engine::Platform::UseDataDir(dir.path()));
+        app::FrontendConfig config;
+        config.width = 270;
+        config.height = 480;
+        config.sound = false;
+        config.dataDir = dir.path();
+        std::string error;
+        frontend = app::Frontend::Open(config, error);
+        ASSERT_NE(frontend, nullptr) << error;
+        probe = &world.CreateObject("Probe").AddComponent<PauseProbe>();
+        world.Step(1.0f / 60.0f);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        frontend.reset();
+        engine::Platform::Reset();
+        engine::Input::Reset();
+    }
+    void Push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = frontend->window().id();
+        e.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    nlohmann::json StoredPrefs() const {
+        std::ifstream in(dir.path() / "prefs.json");
+        if (!in) return nullptr;
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    hexway_test::TempDir dir;
+    engine::World world;
+    PauseProbe* probe = nullptr;
+    std::unique_ptr<app::Frontend> frontend;
+};
+
+TEST_F(FrontendTest, TheScreenIsTheDrawableSize) {
+    EXPECT_EQ(engine::Input::screenWidth(), frontend->window().DrawableSize().x);
+    EXPECT_EQ(engine::Input::screenHeight(), frontend->window().DrawableSize().y);
+    EXPECT_EQ(frontend->window().WindowSize(), glm::ivec2(270, 480));
+}
+
+TEST_F(FrontendTest, LosingFocusPausesTheGameAndWritesItsPreferences) {
+    engine::Platform::Prefs().SetInt("level_progress", 7);
+    // Not on disk yet: preferences reach it at the end of a frame or on a flush.
+    EXPECT_TRUE(StoredPrefs().is_null() || !StoredPrefs().contains("level_progress"));
+
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    frontend->BeginFrame(world);
+    EXPECT_EQ(probe->seen, std::vector<bool>({true}));
+    const nlohmann::json stored = StoredPrefs();
+    ASSERT_TRUE(stored.is_object()) << stored;
+    EXPECT_NE(stored.dump().find("\"level_progress\""), std::string::npos) << stored;
+    EXPECT_NE(stored.dump().find('7'), std::string::npos) << stored;
+
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frontend->BeginFrame(world);
+    EXPECT_EQ(probe->seen, std::vector<bool>({true, false}));
+    EXPECT_FALSE(frontend->closed());
+}
+
+TEST_F(FrontendTest, ClosingTheWindowEndsTheRun) {
+    Push(SDL_WINDOWEVENT_CLOSE);
+    frontend->BeginFrame(world);
+    EXPECT_TRUE(frontend->closed());
+}
+
+TEST_F(FrontendTest, TheGamesVsyncCountReachesTheWindow) {
+    world.vSyncCount = 0;
+    frontend->BeginFrame(world);
+    EXPECT_FALSE(frontend->window().vsync());
+    EXPECT_FALSE(frontend->pacedBySwap());
+}
+
+TEST_F(FrontendTest, F12WritesANumberedPictureIntoTheDataDirectory) {
+    dir.Write("screenshot-1.png", "an earlier run's");
+    // Nothing drawn yet: no picture, and no file pretending to be one.
+    EXPECT_FALSE(frontend->WriteScreenshot((dir.path() / "none.png").string()));
+    EXPECT_FALSE(fs::exists(dir.path() / "none.png"));
+    world.CreateObject("Camera").AddComponent<engine::Camera>();
+    world.Step(1.0f / 60.0f);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    frontend->BeginFrame(world);
+    frontend->EndFrame(world);
+    EXPECT_EQ(dir.Read("screenshot-1.png"), "an earlier run's");
+    const std::string png = dir.Read("screenshot-2.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The header's width and height (big-endian at bytes 16 and 20): the drawable's pixels.
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+        return static_cast<int>(v);
+    };
+    EXPECT_EQ(glm::ivec2(be32(16), be32(20)), frontend->window().DrawableSize());
+}
+
+}  // namespace
