@@ -1,18 +1,27 @@
 #include "app/App.h"
 
+#include <stdlib.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "app/Frontend.h"
+#include "app/Recording.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/GameTypes.h"
 #include "game/core/GameManager.h"
@@ -28,13 +37,51 @@ namespace fs = std::filesystem;
 
 namespace app {
 
-// The bot and the map's trails ride on one object of their own, kept across loads.
+namespace {
+
+// A fresh directory under the system's temporary folder, removed with its files at the end.
+class TemporaryDataDir {
+public:
+    TemporaryDataDir() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "hexway-autoplay-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+        else
+            engine::Log::Error("autoplay: no temporary data directory could be made (" +
+                               std::string(std::strerror(errno)) +
+                               "); preferences and events stay in memory");
+    }
+    ~TemporaryDataDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    TemporaryDataDir(const TemporaryDataDir&) = delete;
+    TemporaryDataDir& operator=(const TemporaryDataDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+// The bot and the map's trails ride on one object of their own, kept across loads; with them
+// the run's recording or the recording it replays.
 struct AutoplayAids {
     game::RunnerTrails* trails = nullptr;
+    game::AutoplayBot* bot = nullptr;
     long long results = 0;
     bool mapWritten = false;
     // Says when no level of the level set can be built: the run ends then, with status 1.
     engine::Ref<GameManager> race;
+    std::vector<std::string> resultLines;
+    std::optional<TemporaryDataDir> botData;  // the bot's (or a replay's) own data directory
+    RunRecorder recorder;
+    Recording replay;
+    bool replaying = false;
+    size_t nextScreen = 0;  // the replay's next screen size change
+    bool started = false;   // the scene loaded and the run began
 };
 
 App::App(Options options, fs::path executable)
@@ -56,13 +103,30 @@ bool App::InitContent() {
         status_ = 1;
         return false;
     }
+    if (!fs::is_directory(content / "scenes", ec)) {
+        engine::Log::Error("--content: " + content.string() +
+                           " has no scenes folder, so it is not a content directory");
+        status_ = 1;
+        return false;
+    }
+    if (!options_.map.empty()) {
+        // Found out before the first level rather than after it, once.
+        const fs::path folder = fs::absolute(fs::path(options_.map), ec).parent_path();
+        if (!fs::is_directory(folder, ec)) {
+            engine::Log::Error("--map: " + options_.map + ": the folder " + folder.string() +
+                               " does not exist");
+            status_ = 2;
+            return false;
+        }
+    }
     if (options_.checkContent) {
-        int problems = engine::CheckContent(content);
-        engine::Resources::SetContentRoot(content);
-        const int levelProblems = game::CheckShippedLevels();
-        engine::Log::Info("level rules: " + std::to_string(levelProblems) + " problems");
+        // The level rules run over the content the check loaded: a broken level is told once.
+        const int problems = engine::CheckContent(content, [] {
+            const int levelProblems = game::CheckShippedLevels();
+            engine::Log::Info("level rules: " + std::to_string(levelProblems) + " problems");
+        });
         engine::Resources::Clear();
-        status_ = problems + levelProblems == 0 ? 0 : 1;
+        status_ = problems == 0 ? 0 : 1;
         return false;
     }
     engine::Resources::SetContentRoot(content);
@@ -77,10 +141,49 @@ bool App::Init() {
     game::RegisterGameTypes();
     if (!InitContent()) return false;
 
-    const fs::path dataDir =
-        options_.dataDir.empty() ? engine::Platform::DefaultDataDir() : fs::path(options_.dataDir);
-    engine::Platform::UseDataDir(dataDir);  // on failure the run goes on in memory (logged)
-    if (options_.seed) engine::Random::Seed(*options_.seed);
+    // A replay takes its seed, scene and stored preferences from the recording; a recorded run
+    // without --seed draws one, so that the recording can name it.
+    aids_ = std::make_unique<AutoplayAids>();
+    AutoplayAids& aids = *aids_;
+    std::string fileError;
+    if (!options_.replay.empty() && !aids.replay.Read(options_.replay, fileError)) {
+        engine::Log::Error(fileError);
+        status_ = 2;
+        return false;
+    }
+    if (!options_.record.empty() && !aids.recorder.Open(options_.record, fileError)) {
+        engine::Log::Error(fileError);
+        status_ = 2;
+        return false;
+    }
+    aids.replaying = !options_.replay.empty();
+    const std::string scene = aids.replaying ? aids.replay.scene : options_.scene;
+    uint32_t seed = aids.replaying ? aids.replay.seed : options_.seed.value_or(0);
+    if (!aids.replaying && !options_.seed && !options_.record.empty())
+        seed = std::random_device{}();
+
+    // The bot's races would add to the player's own progress: without a data directory of its
+    // own it plays on a fresh one, removed at the end.
+    if (aids.replaying || (options_.autoplay && options_.dataDir.empty())) {
+        aids.botData.emplace();
+        if (!aids.botData->path().empty() && !aids.replaying)
+            engine::Log::Info("autoplay: no --data-dir given; playing on a fresh data directory " +
+                              aids.botData->path().string() + " (removed at the end)");
+    }
+    const fs::path dataDir = aids.botData               ? aids.botData->path()
+                             : options_.dataDir.empty() ? engine::Platform::DefaultDataDir()
+                                                        : fs::path(options_.dataDir);
+    if (!dataDir.empty())
+        engine::Platform::UseDataDir(dataDir);  // on failure the run goes on in memory (logged)
+    if (aids.replaying)
+        for (const auto& [key, value] : aids.replay.prefs)
+            engine::Platform::Prefs().SetInt(key, value);
+    if (options_.seed || aids.replaying || !options_.record.empty()) engine::Random::Seed(seed);
+
+    engine::Input::SetReplaying(aids.replaying);
+    engine::Input::SetObserver([this](uint64_t frame, const engine::PointerEvent& e) {
+        if (aids_) aids_->recorder.Event(frame, e);
+    });
 
     // A headless run draws nothing unless a screenshot is asked for, which renders offscreen.
     if (!options_.headless || !options_.screenshot.empty()) {
@@ -99,12 +202,27 @@ bool App::Init() {
         }
     }
 
+    // The scene is built for the screen it was recorded on.
+    for (; aids.nextScreen < aids.replay.screens.size() &&
+           aids.replay.screens[aids.nextScreen].frame == 0;
+         ++aids.nextScreen)
+        engine::Input::SetScreenSize(aids.replay.screens[aids.nextScreen].width,
+                                     aids.replay.screens[aids.nextScreen].height);
+    aids.recorder.Start(seed, scene, engine::Platform::Prefs().Values(),
+                        engine::Input::screenWidth(), engine::Input::screenHeight());
+
     started_ = true;
     world_ = std::make_unique<engine::World>();
     engine::InstallSceneBuilder(*world_);
-    if (!engine::LoadScene(*world_, options_.scene)) {
-        engine::Log::Error("scene \"" + options_.scene + "\" could not be loaded");
+    if (!engine::LoadScene(*world_, scene)) {
+        engine::Log::Error("scene \"" + scene + "\" could not be loaded");
         status_ = 1;
+        return false;
+    }
+    const bool race = world_->FindObjectOfType<GameManager>() != nullptr;
+    if (options_.autoplay && !race) {
+        engine::Log::Error("--autoplay: scene \"" + scene + "\" has no race to play");
+        status_ = 2;
         return false;
     }
     engine::SceneObject& aidsObject = world_->CreateObject("Autoplay");
@@ -114,116 +232,182 @@ bool App::Init() {
     aids_->race = world_->FindObjectOfType<GameManager>();
     if (options_.autoplay) {
         auto& bot = aidsObject.AddComponent<game::AutoplayBot>();
-        bot.onResult = [this](const game::RaceResult& r) {
-            std::printf("%s\n", r.Line().c_str());
-            std::fflush(stdout);
-            ++aids_->results;
-            if (!options_.map.empty())
-                aids_->mapWritten = game::WriteCourseMap(*world_, options_.map, aids_->trails);
-        };
-    }
-    return true;
-}
+        bot.onResult =
+            [this](const game::RaceResult& r) {
+                if (!options_.map.empty())
+                    aids.trails = &aidsObject.AddComponent<game::RunnerTrails>();
+                // A recorded or replayed race reports its results as the bot's do; the bot only
+                // watches unless it plays.
+                if (options_.autoplay || (race && (aids.replaying || !options_.record.empty()))) {
+                    aids.bot = &aidsObject.AddComponent<game::AutoplayBot>();
+                    aids.bot->drive = options_.autoplay && !aids.replaying;
+                    if (options_.levelLimit) aids.bot->levelTimeLimit = *options_.levelLimit;
+                    aids.bot->onResult = [this](const game::RaceResult& r) {
+                        std::printf("%s\n", r.Line().c_str());
+                        std::fflush(stdout);
+                        ++aids_->results;
+                        aids_->resultLines.push_back(r.Line());
+                        aids_->recorder.Result(world_->time().frameCount, r.Line());
+                        if (r.timedOut) status_ = 1;
+                        if (!options_.map.empty())
+                            aids_->mapWritten =
+                                game::WriteCourseMap(*world_, options_.map, aids_->trails);
+                    };
+                }
+                for (const auto& e : aids.replay.events)
+                    engine::Input::QueueReplayed(*world_, e.frame, e.event);
+                aids.started = true;
+                return true;
+            }
 
-bool App::Running() const {
-    if (!world_ || !aids_ || quitRequested_) return false;
-    if (frontend_ && frontend_->closed()) return false;
-    if (options_.frames && frames_ >= *options_.frames) return false;
-    if (options_.levels && aids_->results >= *options_.levels) return false;
-    if (options_.seconds && world_->time().time >= *options_.seconds - 1e-9) return false;
-    if (aids_->race && aids_->race->NothingToPlay()) return false;
-    return true;
-}
-
-void App::Frame(float dt) {
-    if (!world_) return;
-    if (frontend_) frontend_->BeginFrame(*world_);
-    world_->Step(dt);
-    if (frontend_) frontend_->EndFrame(*world_);
-    engine::Platform::EndFrame();
-    ++frames_;
-    if (aids_ && aids_->race && aids_->race->NothingToPlay()) status_ = 1;  // the game said why
-}
-
-double App::FramePeriod() const {
-    if (options_.fixedDt) return 0.0;
-    if (frontend_ && frontend_->pacedBySwap()) return 0.0;
-    // The game's frame-rate target, 60 when it sets none.
-    const int fps = world_ && world_->targetFrameRate > 0 ? world_->targetFrameRate : 60;
-    return 1.0 / fps;
-}
-
-void App::WriteEndOfRunFiles() {
-    // The picture of the last result stands, unless a later level is still running.
-    GameManager* gm = world_->FindObjectOfType<GameManager>();
-    const bool levelRunning = !gm || gm->status != GameManager::Status::EndLevel;
-    if (aids_ && !options_.map.empty() && (!aids_->mapWritten || levelRunning) &&
-        !game::WriteCourseMap(*world_, options_.map, aids_->trails))
-        status_ = 1;
-    if (frontend_ && !options_.screenshot.empty() &&
-        !frontend_->WriteScreenshot(options_.screenshot))
-        status_ = 1;
-}
-
-int App::Shutdown() {
-    if (!started_) return status_;
-    started_ = false;
-    if (world_) {
-        if (aids_) {
-            WriteEndOfRunFiles();
-            engine::Log::Info("ran " + std::to_string(frames_) + " frames, " +
-                              std::to_string(world_->time().time) + " s of game time");
+        bool
+        App::Running() const {
+            if (!world_ || !aids_ || !aids_->started || quitRequested_) return false;
+            if (frontend_ && frontend_->closed()) return false;
+            if (aids_->replaying)
+                return static_cast<size_t>(frames_) < aids_->replay.frameTimes.size();
+            if (aids_->bot && aids_->bot->TimedOut()) return false;  // a stuck level ends the run
+            if (options_.frames && frames_ >= *options_.frames) return false;
+            if (options_.levels && aids_->results >= *options_.levels) return false;
+            if (options_.seconds && world_->time().time >= *options_.seconds - 1e-9) return false;
+            if (aids_->race && aids_->race->NothingToPlay()) return false;
+            return true;
         }
-        engine::Platform::Flush();
-        world_.reset();
-    }
-    engine::Platform::Flush();
-    // After the world: its sources stop their voices on the way out.
-    frontend_.reset();
-    return status_;
-}
 
-namespace {
-
-std::atomic<bool> g_quit{false};
-
-void OnSignal(int) {
-    g_quit = true;
-}
-
-fs::path ExecutablePath(const std::string& argv0) {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path(argv0) : self;
-}
-
-}  // namespace
-
-int Run(const Options& options, const std::string& executable) {
-    App app(options, ExecutablePath(executable));
-    if (!app.Init()) return app.Shutdown();
-
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!g_quit && app.Running()) {
-        float dt = 0.0f;
-        if (options.fixedDt) {
-            dt = static_cast<float>(*options.fixedDt);
-        } else {
-            const double period = app.FramePeriod();
-            if (period > 0.0)
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
-                                                         std::chrono::duration<double>(period)));
-            const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+        void App::Frame(float dt) {
+            if (!world_) return;
+            if (frontend_) frontend_->BeginFrame(*world_);
+            const uint64_t frame = world_->time().frameCount + 1;
+            if (aids_ && aids_->replaying) {
+                const Recording& r = aids_->replay;
+                dt = r.frameTimes[static_cast<size_t>(frames_)];
+                for (; aids_->nextScreen < r.screens.size() &&
+                       r.screens[aids_->nextScreen].frame <= frame;
+                     ++aids_->nextScreen)
+                    engine::Input::SetScreenSize(r.screens[aids_->nextScreen].width,
+                                                 r.screens[aids_->nextScreen].height);
+            }
+            if (aids_)
+                aids_->recorder.Frame(frame, dt, engine::Input::screenWidth(),
+                                      engine::Input::screenHeight());
+            world_->Step(dt);
+            if (frontend_) frontend_->EndFrame(*world_);
+            engine::Platform::EndFrame();
+            if (frontend_ && frames_ == 0) {
+                // Cold start: content, window, renderer and scene, up to the first picture shown.
+                const double ms = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - constructed_)
+                                      .count();
+                engine::Log::Debug("first frame presented " + std::to_string(static_cast<int>(ms)) +
+                                   " ms after start");
+            }
+            ++frames_;
+            if (aids_ && aids_->race && aids_->race->NothingToPlay())
+                status_ = 1;  // the game said why
         }
-        app.Frame(dt);
-    }
-    return app.Shutdown();
-}
 
-}  // namespace app
+        double App::FramePeriod() const {
+            if (options_.fixedDt || !options_.replay.empty()) return 0.0;
+            if (frontend_ && frontend_->pacedBySwap()) return 0.0;
+            // The game's frame-rate target, 60 when it sets none.
+            const int fps = world_ && world_->targetFrameRate > 0 ? world_->targetFrameRate : 60;
+            return 1.0 / fps;
+        }
+
+        void App::WriteEndOfRunFiles() {
+            // The picture of the last result stands, unless a later level is still running.
+            GameManager* gm = world_->FindObjectOfType<GameManager>();
+            const bool levelRunning = !gm || gm->status != GameManager::Status::EndLevel;
+            if (aids_ && !options_.map.empty() && (!aids_->mapWritten || levelRunning) &&
+                !game::WriteCourseMap(*world_, options_.map, aids_->trails))
+                status_ = 1;
+            if (frontend_ && !options_.screenshot.empty() &&
+                !frontend_->WriteScreenshot(options_.screenshot))
+                status_ = 1;
+            if (!aids_) return;
+            if (!options_.record.empty() &&
+                !aids_->recorder.Finish(static_cast<uint64_t>(frames_), RunnerPlaces(*world_))) {
+                engine::Log::Error("--record: " + options_.record + ": could not be written");
+                status_ = 1;
+            }
+            if (aids_->replaying) {
+                const auto differences =
+                    CompareReplay(aids_->replay, aids_->resultLines, RunnerPlaces(*world_));
+                for (const std::string& d : differences)
+                    engine::Log::Error("replay: " + options_.replay + ": " + d);
+                if (differences.empty())
+                    engine::Log::Info("replay: " + std::to_string(aids_->resultLines.size()) +
+                                      " results and " +
+                                      std::to_string(aids_->replay.runners.size()) +
+                                      " runner positions as recorded");
+                else
+                    status_ = 1;
+            }
+        }
+
+        int App::Shutdown() {
+            if (!started_) return status_;
+            started_ = false;
+            if (world_) {
+                if (aids_ && aids_->started) {
+                    WriteEndOfRunFiles();
+                    engine::Log::Info("ran " + std::to_string(frames_) + " frames, " +
+                                      std::to_string(world_->time().time) + " s of game time");
+                }
+                engine::Platform::Flush();
+                world_.reset();
+            }
+            engine::Platform::Flush();
+            engine::Input::SetObserver(nullptr);
+            engine::Input::SetReplaying(false);
+            aids_.reset();  // the bot's temporary data directory goes with it
+            // After the world: its sources stop their voices on the way out.
+            frontend_.reset();
+            return status_;
+        }
+
+        namespace {
+
+        std::atomic<bool> g_quit{false};
+
+        void OnSignal(int) {
+            g_quit = true;
+        }
+
+        fs::path ExecutablePath(const std::string& argv0) {
+            std::error_code ec;
+            const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+            return ec ? fs::path(argv0) : self;
+        }
+
+        }  // namespace
+
+        int Run(const Options& options, const std::string& executable) {
+            App app(options, ExecutablePath(executable));
+            if (!app.Init()) return app.Shutdown();
+
+            std::signal(SIGINT, OnSignal);
+            std::signal(SIGTERM, OnSignal);
+
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            while (!g_quit && app.Running()) {
+                float dt = 0.0f;
+                if (options.fixedDt) {
+                    dt = static_cast<float>(*options.fixedDt);
+                } else {
+                    const double period = app.FramePeriod();
+                    if (period > 0.0)
+                        std::this_thread::sleep_until(last +
+                                                      std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(period)));
+                    const auto now = Clock::now();
+                    dt = std::chrono::duration<float>(now - last).count();
+                    last = now;
+                }
+                app.Frame(dt);
+            }
+            return app.Shutdown();
+        }
+
+    }  // namespace app

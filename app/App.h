@@ -3,6 +3,7 @@
 // split into Init / Frame / Shutdown so that the desktop loop (Run) and a browser's animation
 // callback drive the same frame. Nothing in a frame sleeps, handles signals or reads /proc: pacing
 // and signals belong to the driver.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<AutoplayAids> aids_;
     std::unique_ptr<Frontend> frontend_;
+    std::chrono::steady_clock::time_point constructed_ = std::chrono::steady_clock::now();
     long long frames_ = 0;
     int status_ = 0;
     bool started_ = false;

@@ -8,14 +8,26 @@ namespace app {
 
 namespace {
 
-bool ParseWhole(const std::string& s, long long min, long long max, long long& out) {
-    if (s.empty()) return false;
+constexpr const char* kFixedDtRange = "0.0001 <= S <= 1";
+
+enum class Whole { Ok, NotANumber, TooLarge };
+
+// A whole number in [min, max]; one that is written well but above `max` is told apart, so that
+// the error can state the limit.
+Whole ParseWholeNumber(const std::string& s, long long min, long long max, long long& out) {
+    if (s.empty()) return Whole::NotANumber;
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    if (*end != '\0' || s[0] == '-' || (errno != 0 && errno != ERANGE)) return Whole::NotANumber;
+    if (errno == ERANGE || v > max) return Whole::TooLarge;
+    if (v < min) return Whole::NotANumber;
     out = v;
-    return true;
+    return Whole::Ok;
+}
+
+bool ParseWhole(const std::string& s, long long min, long long max, long long& out) {
+    return ParseWholeNumber(s, min, max, out) == Whole::Ok;
 }
 
 bool ParseSeconds(const std::string& s, double& out) {
@@ -64,6 +76,10 @@ const char* Usage() {
            "  --check-content     load all content, list every problem, exit 1 if any\n"
            "  --autoplay          a bot plays the player's runner (taps, joystick, popups)\n"
            "  --levels K          stop after K level results (one line each)\n"
+           "  --level-limit S     seconds of game time the bot gives a level before it ends\n"
+           "                      the run as timed out (default 240)\n"
+           "  --record FILE       write the seed, frame times and pointer events of the run\n"
+           "  --replay FILE       play a recorded run back and check it ends the same way\n"
            "  --map FILE          write a top-down PNG of the level at the end of the run,\n"
            "                      or of each level when a bot plays\n"
            "  --log-level LEVEL   debug, info, warning or error (default info)\n"
@@ -112,11 +128,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
         } else if (name == "--levels") {
             long long n = 0;
             if (!value(v)) return false;
-            if (!ParseWhole(v, 1, 1LL << 30, n)) {
+            const Whole w = ParseWholeNumber(v, 1, kMaxLevels, n);
+            if (w == Whole::TooLarge) {
+                error = name + ": \"" + v + "\" is more than the limit of " +
+                        std::to_string(kMaxLevels) + " levels";
+                return false;
+            }
+            if (w != Whole::Ok) {
                 error = name + ": \"" + v + "\" is not a whole number of levels (1 or more)";
                 return false;
             }
             out.levels = n;
+        } else if (name == "--record" || name == "--replay") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = name + ": needs a file name";
+                return false;
+            }
+            (name == "--record" ? out.record : out.replay) = v;
         } else if (name == "--map") {
             if (!value(v)) return false;
             if (v.empty()) {
@@ -158,11 +187,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 return false;
             }
             out.seconds = s;
+        } else if (name == "--level-limit") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s)) {
+                error = name + ": \"" + v + "\" is not a positive number of seconds";
+                return false;
+            }
+            out.levelLimit = s;
         } else if (name == "--fixed-dt") {
             double s = 0;
             if (!value(v)) return false;
-            if (!ParseSeconds(v, s) || s > 1.0) {
-                error = name + ": \"" + v + "\" is not a frame time in seconds (0 < S <= 1)";
+            if (ParseSeconds(v, s) && s < kMinFixedDt) {
+                error = name + ": \"" + v + "\" is too short to advance the game clock (" +
+                        kFixedDtRange + ")";
+                return false;
+            }
+            if (!ParseSeconds(v, s) || s > kMaxFixedDt) {
+                error =
+                    name + ": \"" + v + "\" is not a frame time in seconds (" + kFixedDtRange + ")";
                 return false;
             }
             out.fixedDt = s;
@@ -198,6 +241,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
             error = "unknown argument \"" + args[i] + "\"";
             return false;
         }
+    }
+    if (!out.record.empty() && !out.replay.empty()) {
+        error = "--record and --replay: a run either records or replays";
+        return false;
     }
     return true;
 }

@@ -10,6 +10,13 @@
 
 namespace app {
 
+// Most level results one run can be asked for.
+constexpr long long kMaxLevels = 1LL << 30;
+// Frame times (s) of --fixed-dt: below 0.1 ms a frame adds too little to the game clock for the
+// run to end in any reasonable time (and below about 1e-45 it adds nothing at all).
+constexpr double kMinFixedDt = 1e-4;
+constexpr double kMaxFixedDt = 1.0;
+
 struct Options {
     bool headless = false;
     std::optional<long long> frames;  // stop after this many frames
@@ -20,10 +27,13 @@ struct Options {
     std::string contentDir;           // empty: the bundled content
     std::string scene = "main";
     bool checkContent = false;
-    bool autoplay = false;            // a bot plays the player through the real input path
-    std::optional<long long> levels;  // stop after this many level results
-    std::string map;                  // top-down PNG of the level, written at the end
-    int width = 540;                  // window size (--size WxH), portrait by default
+    bool autoplay = false;             // a bot plays the player through the real input path
+    std::optional<long long> levels;   // stop after this many level results
+    std::optional<double> levelLimit;  // s of game time the bot gives a level before it times out
+    std::string map;                   // top-down PNG of the level, written at the end
+    std::string record;                // the run's seed, frame times and pointer events go here
+    std::string replay;                // a recorded run played back instead of live input
+    int width = 540;                   // window size (--size WxH), portrait by default
     int height = 960;
     std::string screenshot;  // PNG of the last frame, written at the end
     bool help = false;

@@ -81,8 +81,17 @@ const Json& ArrayElement(const Json& j, size_t index);
 // item exists; it returns false when the object has no target of the wanted type.
 bool ReadReference(ContentReader& r, const Json& j, const std::type_info& targetType,
                    std::function<bool(SceneObject&)> bind);
-// A content path (string), an inline asset object with a "type", or null.
-bool ReadAsset(ContentReader& r, const Json& j, std::shared_ptr<Asset>& out);
+// A content path (string), an inline asset object with a "type", or null. With `placeholder`,
+// a path whose asset is missing or does not load is one error line (once per path) and the
+// placeholder, and the item goes on loading.
+bool ReadAsset(ContentReader& r, const Json& j, std::shared_ptr<Asset>& out,
+               const std::function<std::shared_ptr<Asset>()>& placeholder = {});
+
+// Asset types with a stand-in for a broken file (`static std::shared_ptr<T> Placeholder()`).
+template <class T, class = void>
+struct HasPlaceholder : std::false_type {};
+template <class T>
+struct HasPlaceholder<T, std::void_t<decltype(T::Placeholder())>> : std::true_type {};
 void ReportError(ContentReader& r, const std::string& message);
 bool Unsupported(ContentReader& r, const std::type_info& type);
 std::string TypeNameOf(const std::type_info& type);
@@ -110,6 +119,8 @@ struct StructField {
 };
 // Wraps a field's reader so that a value outside [min, max] is an error.
 void LimitRange(StructField& field, double min, double max);
+// Reports `j` as outside [min, max]; returns false.
+bool OutsideRange(ContentReader& r, const Json& j, double min, double max);
 using StructFields = std::vector<StructField>;
 // Reads a JSON object field by field; unknown keys are errors. `skipKey` (may be null) is a key
 // that belongs to the caller (an asset's "type").
@@ -319,7 +330,14 @@ template <class T>
 struct FieldReader<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static bool Read(std::shared_ptr<T>& v, const Json& j, ContentReader& r) {
         std::shared_ptr<Asset> a;
-        if (!content::ReadAsset(r, j, a)) return false;
+        if constexpr (content::HasPlaceholder<T>::value) {
+            // Images and sounds only decorate: a broken one is told and drawn as a placeholder.
+            if (!content::ReadAsset(r, j, a,
+                                    [] { return std::shared_ptr<Asset>(T::Placeholder()); }))
+                return false;
+        } else if (!content::ReadAsset(r, j, a)) {
+            return false;
+        }
         if (!a) {
             v.reset();
             return true;

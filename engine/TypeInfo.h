@@ -48,6 +48,8 @@ public:
     virtual const std::type_info& ValueType() const = 0;
     // Reads the member from content; false after reporting the problem through `r`.
     virtual bool Read(Component& c, const Json& j, ContentReader& r) const = 0;
+    // From now on a number read outside [min, max] is an error (numeric fields only).
+    virtual void Limit(double min, double max) = 0;
 
 private:
     std::string name_;
@@ -102,11 +104,23 @@ public:
     void* Address(Component& c) const override { return &(static_cast<T&>(c).*member_); }
     const std::type_info& ValueType() const override { return typeid(M); }
     bool Read(Component& c, const Json& j, ContentReader& r) const override {
-        return FieldReader<M>::Read(static_cast<T&>(c).*member_, j, r);
+        M& v = static_cast<T&>(c).*member_;
+        if (!FieldReader<M>::Read(v, j, r)) return false;
+        if constexpr (std::is_arithmetic_v<M>)
+            if (limited_ && (static_cast<double>(v) < min_ || static_cast<double>(v) > max_))
+                return content::OutsideRange(r, j, min_, max_);
+        return true;
+    }
+    void Limit(double min, double max) override {
+        limited_ = std::is_arithmetic_v<M>;
+        min_ = min;
+        max_ = max;
     }
 
 private:
     M T::*member_;
+    bool limited_ = false;
+    double min_ = 0.0, max_ = 0.0;
 };
 
 template <class A>
@@ -172,6 +186,12 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         info_.fields_.push_back(
             std::make_unique<detail::MemberField<T, M>>(name, static_cast<M T::*>(member)));
+        return *this;
+    }
+    // Limits the field declared just before to [min, max]: authored numbers that size memory or
+    // drive motion have a range (docs/content-format.md).
+    TypeBuilder& Range(double min, double max) {
+        if (!info_.fields_.empty()) info_.fields_.back()->Limit(min, max);
         return *this;
     }
     template <class C, class R>

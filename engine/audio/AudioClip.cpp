@@ -179,3 +179,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string&
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::Placeholder() {
+    constexpr int kFrequency = 22050;  // samples per second, mono
+    static const std::shared_ptr<AudioClip> placeholder =
+        FromSamples(std::vector<int16_t>(kFrequency / 20, 0), 1, kFrequency, "placeholder");
+    return placeholder;
+}
+
+}  // namespace engine

@@ -35,6 +35,9 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int channels,
                                                   int frequency, const std::string& name);
 
+    // A short silence: stands in for a sound that is missing or broken.
+    static std::shared_ptr<AudioClip> Placeholder();
+
     template <class B>
     static void Reflect(B&) {}
 };

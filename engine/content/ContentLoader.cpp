@@ -473,7 +473,7 @@ void InstallSceneBuilder(World& world) {
     world.SetSceneBuilder([](World& w, const std::string& name) { return LoadScene(w, name); });
 }
 
-int CheckContent(const fs::path& root) {
+int CheckContent(const fs::path& root, const std::function<void()>& more) {
     const fs::path previousRoot = Resources::ContentRoot();
     Resources::SetContentRoot(root);
     LogCapture capture(/*echo=*/true);
@@ -499,7 +499,10 @@ int CheckContent(const fs::path& root) {
                 ++files;
                 const std::string display = Resources::DisplayName(file);
                 Json doc;
-                if (!content::ParseFile(file, display, doc)) continue;
+                if (!content::ParseFile(file, display, doc)) {
+                    Resources::MarkFailed(rel);  // files that include it do not parse it again
+                    continue;
+                }
                 switch (content::KindOfDocument(doc)) {
                     case content::DocumentKind::Asset:
                         Resources::LoadAsset(rel);
@@ -523,6 +526,7 @@ int CheckContent(const fs::path& root) {
                 Resources::LoadAsset(rel);
             }
         }
+        if (more) more();
         Resources::Clear();
     }
     const int problems = capture.Count(LogLevel::Error);

@@ -6,6 +6,7 @@
 // An item with any problem is abandoned as a whole (nothing of it stays in the world) after every
 // problem of it has been reported, one error line each.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ bool LoadScene(World& world, const std::string& name);
 void InstallSceneBuilder(World& world);
 
 // Loads every template, scene, asset and text under `root`, reporting each problem as one error
-// line. Returns the number of problems. Nothing of the check stays loaded.
-int CheckContent(const std::filesystem::path& root);
+// line, then runs `more` (further checks over the same loaded content, so that a broken file is
+// reported once however many checks reach it). Returns the number of problems. Nothing of the
+// check stays loaded.
+int CheckContent(const std::filesystem::path& root, const std::function<void()>& more = {});
 
 namespace content {
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -673,7 +674,8 @@ bool ReadInspectorEvent(ContentReader& r, const Json& j, InspectorEvent& out) {
 
 std::shared_ptr<Asset> ReadInlineAsset(ContentReader& r, const Json& j);
 
-bool ReadAsset(ContentReader& r, const Json& j, std::shared_ptr<Asset>& out) {
+bool ReadAsset(ContentReader& r, const Json& j, std::shared_ptr<Asset>& out,
+               const std::function<std::shared_ptr<Asset>()>& placeholder) {
     if (j.is_null()) {
         out.reset();
         return true;
@@ -687,6 +689,15 @@ bool ReadAsset(ContentReader& r, const Json& j, std::shared_ptr<Asset>& out) {
     const std::string path = j.get<std::string>();
     bool missing = false;
     out = Resources::LoadAssetQuiet(path, missing);
+    if (!out && placeholder) {
+        // A file that did not load was told by its loader; a missing one is told here, once.
+        static std::set<std::string> told;
+        if (missing && told.insert(path).second)
+            Log::Error(r.File() + ": " + r.Path() + ": no asset at \"" + path +
+                       "\"; a placeholder stands in");
+        out = placeholder();
+        return out != nullptr;
+    }
     if (!out) {
         r.Error(missing ? "no asset at \"" + path + "\"" : "asset \"" + path + "\" did not load");
         return false;
@@ -720,14 +731,16 @@ void LimitRange(StructField& field, double min, double max) {
     field.read = [read, number, min, max](void* o, const Json& j, ContentReader& r) {
         if (!read(o, j, r)) return false;
         const double v = number(o);
-        if (v < min || v > max) {
-            std::ostringstream s;
-            s << j.dump() << " is outside [" << min << ", " << max << "]";
-            r.Error(s.str());
-            return false;
-        }
+        if (v < min || v > max) return OutsideRange(r, j, min, max);
         return true;
     };
+}
+
+bool OutsideRange(ContentReader& r, const Json& j, double min, double max) {
+    std::ostringstream s;
+    s << j.dump() << " is outside [" << min << ", " << max << "]";
+    r.Error(s.str());
+    return false;
 }
 
 bool ReadStruct(ContentReader& r, const Json& j, void* object, const StructFields& fields,

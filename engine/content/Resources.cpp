@@ -278,6 +278,13 @@ bool Resources::HasLoader(const std::string& extension) {
     return false;
 }
 
+void Resources::MarkFailed(const std::string& path) {
+    const fs::path file = Resolve(path);
+    if (file.empty()) return;
+    S().failedAssets[file.generic_string()] = false;
+    S().failedTemplates[file.generic_string()] = false;
+}
+
 void Resources::Clear() {
     State& s = S();
     for (auto& [k, a] : s.assets) Assets::Remove(a.get());

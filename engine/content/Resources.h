@@ -54,6 +54,9 @@ public:
 
     // Forgets every cached asset, template and failure (tests, a change of content root).
     static void Clear();
+    // Counts the file at `path` as failed to load (it was reported already), so that later
+    // loads of it neither parse it nor report it again.
+    static void MarkFailed(const std::string& path);
 
     // For the content loader: loads without reporting a missing file (the referring field
     // reports it). `missing` tells the two failures apart.

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/gl/GlShaderSources.h"
+#include "engine/gl/GlUiPass.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/Mesh.h"
@@ -372,6 +373,7 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
 
     glGenVertexArrays(1, &m.emptyVao);
     glBindVertexArray(0);
+    ui_ = std::make_unique<GlUiPass>(textures_);
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -655,13 +657,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             const ParticleSystem* ps = pd.system.Get();
             if (!ps || ps->particles().empty()) continue;
             m.particleData.clear();
-            for (const Particle& q : ps->particles()) {
-                const float t =
-                    q.lifetime > 0.0f ? std::clamp(q.age / q.lifetime, 0.0f, 1.0f) : 1.0f;
-                const Color c = q.color * Lerp(Color::White(), ps->endColor, t);
-                const float size = q.size * (1.0f + (ps->endSize - 1.0f) * t);
-                m.particleData.push_back({glm::vec4(q.position, size), c.ToVec4()});
-            }
+            for (const Particle& q : ps->particles())
+                m.particleData.push_back(
+                    {glm::vec4(q.position, ps->SizeOf(q)), ps->ColorOf(q).ToVec4()});
             const size_t bytes = m.particleData.size() * sizeof(Impl::ParticleVertex);
             glBindBuffer(GL_ARRAY_BUFFER, m.particleBuffer);
             if (bytes > m.particleCapacity)
@@ -710,7 +708,10 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
 }
 
 void GlRenderBackend::SubmitCanvas(const CanvasFrame& frame) {
-    (void)frame;  // the UI pass draws canvases once it is in
+    if (!inFrame_) return;
+    // Over the cameras' pictures, in the order the canvases arrive (sortingOrder).
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->DrawFbo());
+    stats_.drawCalls += ui_->Draw(frame, width_, height_);
 }
 
 void GlRenderBackend::EndFrame() {

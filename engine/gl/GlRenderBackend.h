@@ -67,6 +67,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<GlUiPass> ui_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GlFrameStats stats_, lastStats_;

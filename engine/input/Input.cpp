@@ -19,6 +19,8 @@ struct State {
     const World* world = nullptr;
     uint64_t frame = 0;
     std::vector<Queued> queue;
+    Input::Observer observer;
+    bool replaying = false;
 };
 
 State& S() {
@@ -35,6 +37,7 @@ ScriptedPointer g_script;
 }  // namespace
 
 void Input::Queue(PointerEventKind kind, const glm::vec2& position) {
+    if (S().replaying) return;  // the recording plays instead
     const World* w = World::Current();
     // Whatever frame is being built or was just finished, the event belongs to the next one.
     S().queue.push_back({{kind, position}, w, CurrentFrame(w) + 1});
@@ -59,6 +62,7 @@ void Input::Settle() {
             continue;
         }
         s.position = q.event.position;
+        if (s.observer) s.observer(frame, q.event);
         switch (q.event.kind) {
             case PointerEventKind::Down:
                 if (!s.held) s.down = true;
@@ -102,6 +106,22 @@ void Input::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) return;  // a minimised window reports 0: keep the last size
     S().width = width;
     S().height = height;
+}
+
+void Input::SetObserver(Observer observer) {
+    S().observer = std::move(observer);
+}
+
+void Input::SetReplaying(bool replaying) {
+    S().replaying = replaying;
+}
+
+bool Input::Replaying() {
+    return S().replaying;
+}
+
+void Input::QueueReplayed(const World& world, uint64_t frame, const PointerEvent& event) {
+    S().queue.push_back({event, &world, frame});
 }
 
 ScriptedPointer& Input::Script() {

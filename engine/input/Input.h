@@ -8,6 +8,7 @@
 // events queued before the frame began. A press and release queued for the same frame read as
 // down and up in that frame (a tap), with the button not held.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +53,19 @@ public:
     static void Queue(PointerEventKind kind, const glm::vec2& position);
     // Forgets all state and queued events and restores the default screen (tests, new runs).
     static void Reset();
+
+    // --- Recording and replaying a run ------------------------------------------------------
+    // Every event, whichever source queued it, is seen here as a frame takes it: with the frame
+    // count of that frame. A run's input is these events, whether a person or the bot played.
+    using Observer = std::function<void(uint64_t frame, const PointerEvent& event)>;
+    static void SetObserver(Observer observer);
+    // While replaying, events from the live sources (the window, the bot, scripts) are dropped;
+    // only QueueReplayed reaches the game.
+    static void SetReplaying(bool replaying);
+    static bool Replaying();
+    // A recorded event, taken in frame `frame` of `world` (or the first frame that reads input
+    // after it, as when it was recorded).
+    static void QueueReplayed(const World& world, uint64_t frame, const PointerEvent& event);
 
 private:
     static void Settle();

@@ -55,6 +55,21 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
     }
 }
 
+namespace {
+// How far through its life a particle is, 0-1.
+float LifeFraction(const Particle& p) {
+    return p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    return p.color * Lerp(Color::White(), endColor, LifeFraction(p));
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    return p.size * (1.0f + (endSize - 1.0f) * LifeFraction(p));
+}
+
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
 }

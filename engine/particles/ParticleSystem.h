@@ -96,6 +96,9 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // Seconds into the current cycle.
     float time() const { return cycleTime_; }
+    // A particle's colour and size now, after the blends over its life.
+    Color ColorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
     // Adds `count` particles at once (also when not playing).
     void Emit(int count);
 

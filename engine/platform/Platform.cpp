@@ -1,6 +1,10 @@
 #include "engine/platform/Platform.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "engine/Log.h"
@@ -59,10 +63,17 @@ fs::path Platform::DefaultDataDir() {
 
 bool Platform::UseDataDir(const fs::path& dir) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
-        Log::Error(dir.string() + ": data directory cannot be made" +
-                   (ec ? " (" + ec.message() + ")" : std::string()) +
+    std::string problem;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+        problem = "is a file, not a directory";
+    } else if (fs::create_directories(dir, ec); ec || !fs::is_directory(dir)) {
+        // The reason of the failed make (a permission, a file in the way) is the useful one.
+        problem = "cannot be made (" + (ec ? ec.message() : std::string("unknown reason")) + ")";
+    } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        problem = std::string("cannot be written (") + std::strerror(errno) + ")";
+    }
+    if (!problem.empty()) {
+        Log::Error(dir.string() + ": data directory " + problem +
                    "; preferences and events stay in memory");
         return false;
     }

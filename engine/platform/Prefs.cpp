@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -19,6 +20,28 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
+namespace {
+
+struct KeyRange {
+    int min, max;
+};
+std::map<std::string, KeyRange>& Ranges() {
+    static std::map<std::string, KeyRange> ranges;
+    return ranges;
+}
+
+}  // namespace
+
+void Prefs::DeclareRange(const std::string& key, int min, int max) {
+    Ranges()[key] = {std::min(min, max), std::max(min, max)};
+}
+
+int Prefs::SaturatingAdd(int a, long long b) {
+    const long long sum =
+        static_cast<long long>(a) + std::clamp<long long>(b, 2LL * INT_MIN, 2LL * INT_MAX);
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
 Prefs::Prefs(fs::path file) : file_(std::move(file)) {
     Read();
 }
@@ -29,6 +52,8 @@ int Prefs::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
+    if (auto r = Ranges().find(key); r != Ranges().end())
+        value = std::clamp(value, r->second.min, r->second.max);
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = value;
@@ -58,6 +83,14 @@ void Prefs::Save() {
 void Prefs::Read() {
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;  // first run: defaults
+    if (!fs::is_regular_file(file_, ec)) {
+        // A folder (or device) of that name is not ours to move or overwrite.
+        Log::Error(file_.string() + ": is " +
+                   (fs::is_directory(file_, ec) ? "a directory" : "not a regular file") +
+                   ", not a preferences file; preferences stay in memory for this run");
+        file_.clear();
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     if (!in) {
         MoveAside("cannot be read");
@@ -65,30 +98,57 @@ void Prefs::Read() {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    std::map<std::string, int> values;
+    std::string reason;
+    if (!Parse(text.str(), values, reason)) {
+        MoveAside(reason);
+        return;
+    }
+    values_ = std::move(values);
+    DropOutOfRange();
+}
+
+bool Prefs::Parse(const std::string& text, std::map<std::string, int>& values,
+                  std::string& reason) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.str());
+        doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception&) {
-        MoveAside("not valid JSON");
-        return;
+        reason = "not valid JSON";
+        return false;
     }
     if (!doc.is_object()) {
-        MoveAside("not a JSON object");
-        return;
+        reason = "not a JSON object";
+        return false;
     }
-    std::map<std::string, int> values;
+    values.clear();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const auto& v = it.value();
         const bool integral = v.is_number_integer() || v.is_number_unsigned();
         if (!integral || (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX) ||
             (v.is_number_integer() &&
              (v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX))) {
-            MoveAside("\"" + it.key() + "\" is not an integer");
-            return;
+            reason = "\"" + it.key() + "\" is not an integer";
+            return false;
         }
         values[it.key()] = v.get<int>();
     }
-    values_ = std::move(values);
+    return true;
+}
+
+void Prefs::DropOutOfRange() {
+    for (auto it = values_.begin(); it != values_.end();) {
+        auto r = Ranges().find(it->first);
+        if (r == Ranges().end() || (it->second >= r->second.min && it->second <= r->second.max)) {
+            ++it;
+            continue;
+        }
+        Log::Error(file_.string() + ": \"" + it->first + "\" holds " + std::to_string(it->second) +
+                   ", outside " + std::to_string(r->second.min) + " to " +
+                   std::to_string(r->second.max) + "; using its default");
+        it = values_.erase(it);
+        dirty_ = true;
+    }
 }
 
 void Prefs::MoveAside(const std::string& reason) {

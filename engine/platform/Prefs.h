@@ -8,6 +8,10 @@
 // file and never loses more than the current frame's changes. A corrupt or unreadable file is
 // reported in one error line, moved aside as prefs.json.corrupt-<unix time>, and the store
 // starts from the defaults.
+//
+// Each key the game stores has a range (DeclareRange, once at start-up): a stored value outside
+// it is reported in one error line when the file is read and dropped, so the reader gets its
+// default; values set outside it are held to its ends.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,7 +26,16 @@ public:
     explicit Prefs(std::filesystem::path file);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
+    // Held to the key's declared range.
     void SetInt(const std::string& key, int value);
+    // The range of stored values of `key`, for every store of the process.
+    static void DeclareRange(const std::string& key, int min, int max);
+    // The values of a preferences file's text; false with the fault in `reason` (the fuzzer and
+    // the file reader share it).
+    static bool Parse(const std::string& text, std::map<std::string, int>& values,
+                      std::string& reason);
+    // a + b without overflow: held to [INT_MIN, INT_MAX] (stored counters saturate).
+    static int SaturatingAdd(int a, long long b);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -41,6 +54,7 @@ public:
 private:
     void Read();
     void MoveAside(const std::string& reason);
+    void DropOutOfRange();
 
     std::filesystem::path file_;
     std::map<std::string, int> values_;

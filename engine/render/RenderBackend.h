@@ -21,12 +21,12 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class Mesh;
 class Texture;
-class Sprite;
 class Font;
 class ParticleSystem;
 class SceneObject;
@@ -104,27 +104,6 @@ struct CameraFrame {
 
     // Empties the lists but keeps their storage (frames are rebuilt every frame).
     void Clear();
-};
-
-enum class UiDrawKind { Image, Text };
-
-struct UiDraw {
-    std::string object;
-    UiDrawKind kind = UiDrawKind::Image;
-    // Screen pixels, origin bottom-left: x, y, width, height of the visible part.
-    glm::vec4 rect{0.0f};
-    Color color;  // with the canvas groups' alpha applied
-    const Sprite* sprite = nullptr;
-    std::string text;  // for labels: the text without tags
-    const Font* font = nullptr;
-    float fontSize = 0.0f;
-};
-
-struct CanvasFrame {
-    std::string canvas;
-    int sortingOrder = 0;
-    float scaleFactor = 1.0f;
-    std::vector<UiDraw> draws;  // back to front
 };
 
 class RenderBackend {

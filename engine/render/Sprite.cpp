@@ -20,3 +20,13 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const g
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::Placeholder() {
+    static const std::shared_ptr<Sprite> placeholder =
+        Create(Texture::Placeholder(), glm::vec4(0.0f), "placeholder");
+    return placeholder;
+}
+
+}  // namespace engine

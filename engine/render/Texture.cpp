@@ -61,3 +61,23 @@ std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> 
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::Placeholder() {
+    static const std::shared_ptr<Texture> placeholder = [] {
+        constexpr int kSide = 8;  // pixels; squares of 2
+        std::vector<uint8_t> rgba;
+        rgba.reserve(kSide * kSide * 4);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool lit = ((x / 2) + (y / 2)) % 2 == 0;
+                rgba.insert(rgba.end(), {static_cast<uint8_t>(lit ? 255 : 0), 0,
+                                         static_cast<uint8_t>(lit ? 255 : 0), 255});
+            }
+        return FromPixels(kSide, kSide, std::move(rgba), "placeholder");
+    }();
+    return placeholder;
+}
+
+}  // namespace engine

@@ -33,6 +33,10 @@ public:
     static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<uint8_t> rgba,
                                                const std::string& name = "");
 
+    // What stands in for a decorative image that is missing or broken: a magenta and black
+    // checkerboard, plain to see on screen. One shared texture.
+    static std::shared_ptr<Texture> Placeholder();
+
     template <class B>
     static void Reflect(B& t) {
         t.Field("width", &Texture::width);

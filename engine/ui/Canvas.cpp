@@ -1,11 +1,14 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderScene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +19,42 @@ namespace {
 void ApplyTree(Transform& t) {
     for (RectTransform* rt : t.gameObject().GetComponents<RectTransform>()) rt->Apply();
     for (Transform* c : t.children()) ApplyTree(*c);
+}
+
+// The particles of a UI-space effect, in screen pixels (world x, y under an overlay canvas).
+UiDraw ParticlesDraw(const ParticleSystem& p) {
+    UiDraw d;
+    d.object = p.gameObject().name;
+    d.kind = UiDrawKind::Particles;
+    d.additive = p.blendMode == ParticleBlend::Additive;
+    const float scale = std::fabs(p.transform().lossyScale().x);
+    const float alpha = CanvasGroup::AlphaFor(p.gameObject());
+    glm::vec2 lo(0.0f), hi(0.0f);
+    d.particles.reserve(p.particles().size());
+    for (const Particle& q : p.particles()) {
+        UiParticle u{glm::vec2(q.position), p.SizeOf(q) * scale, p.ColorOf(q)};
+        u.color.a *= alpha;
+        const glm::vec2 half(u.size * 0.5f);
+        lo = d.particles.empty() ? u.position - half : glm::min(lo, u.position - half);
+        hi = d.particles.empty() ? u.position + half : glm::max(hi, u.position + half);
+        d.particles.push_back(u);
+    }
+    d.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    d.color = Color::White().WithAlpha(alpha);
+    return d;
+}
+
+// Images, labels and particle effects in hierarchy order: what the canvas draws, back to front.
+void CollectDraws(const Transform& t, std::vector<UiDraw>& out) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    for (const Component* c : t.gameObject().GetComponents<Component>()) {
+        if (!c->enabled()) continue;
+        if (const auto* g = dynamic_cast<const Graphic*>(c))
+            out.push_back(g->MakeDraw());
+        else if (const auto* p = dynamic_cast<const ParticleSystem*>(c); p && p->particleCount())
+            out.push_back(ParticlesDraw(*p));
+    }
+    for (const Transform* c : t.children()) CollectDraws(*c, out);
 }
 
 void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
@@ -85,7 +124,9 @@ void Canvas::BuildFrame(CanvasFrame& f) {
     f.canvas = gameObject().name;
     f.sortingOrder = sortingOrder;
     f.scaleFactor = currentScaleFactor();
-    for (const Graphic* g : GraphicsInDrawOrder()) f.draws.push_back(g->MakeDraw());
+    f.screenWidth = Input::screenWidth();
+    f.screenHeight = Input::screenHeight();
+    CollectDraws(transform(), f.draws);
 }
 
 }  // namespace engine

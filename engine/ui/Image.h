@@ -1,6 +1,7 @@
 #pragma once
-// A sprite (or a plain colour) filling its rectangle. A Filled image shows only `fillAmount` of
-// itself, cut along `fillMethod` from `fillOrigin` (progress bars, timers).
+// A sprite (or a plain colour) filling its rectangle. A Sliced image keeps the sprite's border
+// unstretched (panels, buttons); a Filled image shows only `fillAmount` of itself, cut along
+// `fillMethod` from `fillOrigin` (progress bars, timers). Tiled images draw as Simple.
 #include <memory>
 
 #include "engine/render/Sprite.h"
@@ -9,37 +10,12 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: the side or corner it starts.
-enum class FillOrigin { LeftOrBottom = 0, RightOrTop = 1 };
-
-template <>
-struct EnumNames<ImageType> {
-    static std::vector<std::pair<std::string, ImageType>> Values() {
-        return {{"Simple", ImageType::Simple},
-                {"Sliced", ImageType::Sliced},
-                {"Tiled", ImageType::Tiled},
-                {"Filled", ImageType::Filled}};
-    }
-};
-
-template <>
-struct EnumNames<FillMethod> {
-    static std::vector<std::pair<std::string, FillMethod>> Values() {
-        return {{"Horizontal", FillMethod::Horizontal},
-                {"Vertical", FillMethod::Vertical},
-                {"Radial90", FillMethod::Radial90},
-                {"Radial180", FillMethod::Radial180},
-                {"Radial360", FillMethod::Radial360}};
-    }
-};
-
 class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: see UiRadialFill.
     int fillOrigin = 0;
     float fillAmount = 1.0f;  // 0-1; values outside are clamped when used
     bool fillClockwise = true;
@@ -47,7 +23,10 @@ public:
 
     // The fill in use: clamped to 0-1, and 1 unless the image is Filled.
     float visibleFill() const;
-    // The part of the local rectangle that is drawn (the whole of it for radial fills, which the
+    // The local rectangle the sprite fills: all of it, or with preserveAspect the largest box of
+    // the sprite's shape centred in it.
+    UiRect drawnLocalRect() const;
+    // The part of the drawn rectangle that is shown (the whole of it for radial fills, which the
     // shader cuts by angle).
     UiRect visibleLocalRect() const;
     // Sets the rectangle to the sprite's size in pixels.

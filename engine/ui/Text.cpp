@@ -1,5 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
+#include "engine/ui/CanvasGroup.h"
+
 namespace engine {
 
 std::string Text::shownText() const {
@@ -11,9 +15,18 @@ std::string Text::shownText() const {
 UiDraw Text::MakeDraw() const {
     UiDraw d = Graphic::MakeDraw();
     d.kind = UiDrawKind::Text;
-    d.text = shownText();
     d.font = font.get();
-    d.fontSize = fontSize;
+    // Sizes are reference pixels (points) of the canvas; the transform scales them to the screen.
+    const float scale = std::fabs(transform().lossyScale().y);
+    const float alpha = CanvasGroup::AlphaFor(gameObject());
+    d.runs = Runs();
+    for (TextRun& r : d.runs) {
+        r.size *= scale;
+        r.color.a *= alpha;
+    }
+    d.fontSize = fontSize * scale;
+    d.alignment = alignment;
+    d.lineSpacing = lineSpacing;
     return d;
 }
 

@@ -23,6 +23,7 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("maxVelocity", &VelocityLimiter::maxVelocity)
+            .Range(0, 1000)
             .Field("body", &VelocityLimiter::body)
             .Method("RestoreInitialLimit", &VelocityLimiter::RestoreInitialLimit);
     }

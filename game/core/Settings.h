@@ -6,6 +6,12 @@
 
 class Settings : public engine::Asset {
 public:
+    // Ranges of the authored numbers (docs/content-format.md): a runner slower than 0.1 or faster
+    // than 50 world units per second cannot finish a course or leaves it in a frame; a stack
+    // beyond 200 tiles is made at once for every runner; no wait is longer than 10 minutes.
+    static constexpr double kMinSpeed = 0.1, kMaxSpeed = 50.0;  // world units per second
+    static constexpr double kMaxStack = 200;                    // tiles
+    static constexpr double kMaxWait = 600;                     // s
     float PlayerSpeed = 1.0f;
     int PlayerMaxHexagons = 10;  // not read by the game
     engine::Color PlayerColor = engine::Color::Clear();
@@ -26,20 +32,30 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("PlayerSpeed", &Settings::PlayerSpeed)
+            .Range(kMinSpeed, kMaxSpeed)
             .Field("PlayerMaxHexagons", &Settings::PlayerMaxHexagons)
+            .Range(0, kMaxStack)
             .Field("PlayerColor", &Settings::PlayerColor)
             .Field("PlayerHexagonColor", &Settings::PlayerHexagonColor)
             .Field("EnemySpeed", &Settings::EnemySpeed)
+            .Range(kMinSpeed, kMaxSpeed)
             .Field("EnemyMaxHexagons", &Settings::EnemyMaxHexagons)
+            .Range(0, kMaxStack)
             .Field("HexagonDisappearingTime", &Settings::HexagonDisappearingTime)
+            .Range(0, kMaxWait)
             .Field("defaultHexColor", &Settings::defaultHexColor)
             .Field("LevelCompleteKUIDelay", &Settings::LevelCompleteKUIDelay)
+            .Range(0, kMaxWait)
             .Field("LevelLostKUIDelay", &Settings::LevelLostKUIDelay)
+            .Range(0, kMaxWait)
             .Field("StartingHexStackCardinality", &Settings::StartingHexStackCardinality)
+            .Range(0, kMaxStack)
             .Field("hexBridgeDefaultColor", &Settings::hexBridgeDefaultColor)
             .Field("hexDangerColor", &Settings::hexDangerColor)
             .Field("hexBridgeDisappearingColor", &Settings::hexBridgeDisappearingColor)
             .Field("bridgeRebuildTime", &Settings::bridgeRebuildTime)
-            .Field("bridgeHexagonDisappearingTime", &Settings::bridgeHexagonDisappearingTime);
+            .Range(0, kMaxWait)
+            .Field("bridgeHexagonDisappearingTime", &Settings::bridgeHexagonDisappearingTime)
+            .Range(0, kMaxWait);
     }
 };

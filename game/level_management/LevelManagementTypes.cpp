@@ -2,6 +2,7 @@
 
 #include "engine/TypeInfo.h"
 #include "engine/content/AssetTypes.h"
+#include "engine/platform/Prefs.h"
 #include "game/level_management/GameManagerExamplePrefabs.h"
 #include "game/level_management/GameManagerExampleScenes.h"
 #include "game/level_management/LevelSetPrefab.h"
@@ -16,6 +17,7 @@ namespace game {
 
 void RegisterLevelManagementTypes() {
     using namespace Korvel::LevelManagement;
+    engine::Prefs::DeclareRange(SaveManager::kKey, 0, SaveManager::kMaxProgress);
     engine::RegisterAsset<LevelSetPrefab>("LevelSetPrefab");
     engine::RegisterAsset<LevelSetScene>("LevelSetScene");
     engine::RegisterAsset<PrefabLevelManager>("PrefabLevelManager");

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <queue>
+#include <utility>
 
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -30,7 +31,9 @@ using Status = GameManager::Status;
 
 std::string RaceResult::Line() const {
     char buf[128];
-    if (won)
+    if (timedOut)
+        std::snprintf(buf, sizeof buf, "level %d (template %d): timed out", level, templ);
+    else if (won)
         std::snprintf(buf, sizeof buf, "level %d (template %d): won, place %d, %.1f s", level,
                       templ, place, static_cast<double>(seconds));
     else
@@ -78,8 +81,13 @@ void AutoplayBot::ReleasePointer() {
 
 void AutoplayBot::Update() {
     GameManager* gm = world().FindObjectOfType<GameManager>();
-    if (!gm) return;
+    if (!gm || timedOut_) return;
     const double now = world().time().time;
+    if (now - levelSince_ > levelTimeLimit) {
+        ReleasePointer();
+        ReportTimeOut();
+        return;
+    }
     const Status status = gm->status;
     if (status != lastStatus_) {
         if (status == Status::WaitingForTap) tapped_ = false;
@@ -92,6 +100,14 @@ void AutoplayBot::Update() {
             route_.clear();
             plannedFrom_ = nullptr;
             lastPlan_ = -1.0;
+            backOffUntil_ = -1.0;
+            stuckAt_.clear();
+            blocked_.clear();
+            stuckSince_ = now;
+            bestToGoal_ = std::numeric_limits<float>::infinity();
+            bestSince_ = now;
+            if (PlayerController* p = PlayerController::Instance.Get())
+                stuckFrom_ = p->transform().position();
         }
         if (status == Status::EndLevel) {
             ReleasePointer();
@@ -100,6 +116,7 @@ void AutoplayBot::Update() {
         }
         lastStatus_ = status;
     }
+    if (!drive) return;
     switch (status) {
         case Status::WaitingForTap:
             if (!tapped_) {
@@ -120,10 +137,10 @@ void AutoplayBot::Update() {
     }
 }
 
-void AutoplayBot::Report(GameManager& gm) {
-    if (reported_) return;
-    reported_ = true;
-    RaceResult r;
+namespace {
+
+// The level number and template index of the loader's current level.
+void LevelOf(RaceResult& r) {
     LevelManager& lm = *LevelManager::Instance();
     // A win has already stored the next index; the level just played is the loader's index.
     r.level = lm.Current() + 1;
@@ -132,6 +149,25 @@ void AutoplayBot::Report(GameManager& gm) {
         n = std::max<int>(1,
                           static_cast<int>(lm.levelManagerPrefab->levelSet->levelPrefabs.size()));
     r.templ = ((lm.Current() % n) + n) % n;
+}
+
+}  // namespace
+
+void AutoplayBot::ReportTimeOut() {
+    timedOut_ = true;
+    RaceResult r;
+    LevelOf(r);
+    r.timedOut = true;
+    r.seconds = static_cast<float>(world().time().time - levelSince_);
+    if (onResult) onResult(r);
+}
+
+void AutoplayBot::Report(GameManager& gm) {
+    if (reported_) return;
+    reported_ = true;
+    levelSince_ = world().time().time;
+    RaceResult r;
+    LevelOf(r);
     PlayerController* player = PlayerController::Instance.Get();
     r.won = player && player->Finish();
     for (size_t i = 0; i < gm.podium.size(); ++i)
@@ -227,8 +263,13 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
         }
         v.push_back({e0, areaOf(e0)});
         v.push_back({e1, areaOf(e1)});
+        float blockedNear = 0.0f;
+        for (const glm::vec2& p : blocked_) {
+            const float k = std::clamp(glm::dot(p - e0, d) / len2, 0.0f, 1.0f);
+            if (glm::length(e0 + d * k - p) < 2.5f) blockedNear = blockedPenalty;
+        }
         bridgeLinks.push_back({static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1,
-                               broken > 0 ? brokenPenalty : 0.0f});
+                               (broken > 0 ? brokenPenalty : 0.0f) + blockedNear});
     }
     for (size_t a = 0; a < areas.size(); ++a)
         for (size_t b = 0; b < areas.size(); ++b) {
@@ -331,6 +372,41 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
     route_ = std::move(path);
 }
 
+bool AutoplayBot::Stuck(const glm::vec3& pos, const glm::vec2& heading, double now) {
+    if (now < backOffUntil_) return true;
+    if (backOffUntil_ >= 0.0) {
+        // The back-off is over: plan again from wherever it led, and give the new way its time.
+        backOffUntil_ = -1.0;
+        route_.clear();
+        stuckFrom_ = pos;
+        stuckSince_ = now;
+        return false;
+    }
+    if (!std::exchange(backOffNow_, false)) {
+        if (glm::length(XZ(pos) - XZ(stuckFrom_)) > stuckDistance) {
+            stuckFrom_ = pos;
+            stuckSince_ = now;
+            return false;
+        }
+        if (now - stuckSince_ < stuckAfter) return false;
+    }
+    // Stuck twice at one place: the way through it is blocked, take another.
+    constexpr float kSamePlace = 2.5f;  // world units
+    for (const glm::vec2& p : stuckAt_)
+        if (glm::length(p - XZ(pos)) < kSamePlace) {
+            blocked_.push_back(XZ(pos));
+            break;
+        }
+    stuckAt_.push_back(XZ(pos));
+    // Pushed against a runner, a wall or an edge: step back at an angle, the other side each time.
+    const float side = (backOffs_++ % 2 == 0) ? 1.0f : -1.0f;
+    const glm::vec2 back = -heading, across(heading.y * side, -heading.x * side);
+    const glm::vec2 dir = back + across;
+    backOff_ = glm::length(dir) > 1e-4f ? glm::normalize(dir) : glm::vec2(0.0f, -1.0f);
+    backOffUntil_ = now + backOffFor;
+    return true;
+}
+
 void AutoplayBot::Steer(GameManager& gm) {
     PlayerController* player = PlayerController::Instance.Get();
     if (!player) return;
@@ -344,6 +420,19 @@ void AutoplayBot::Steer(GameManager& gm) {
         lastPlan_ = now;
     }
     lastPos_ = pos;
+    // Getting nowhere also shows as no new closest approach to the finish for a long while
+    // (going to and fro between two plans moves the runner, but not on).
+    if (const FinalPlatform* finish = world().FindObjectOfType<FinalPlatform>()) {
+        const float toGoal = glm::length(XZ(finish->transform().position()) - XZ(pos));
+        if (moved || toGoal < bestToGoal_ - 1.0f) {
+            bestToGoal_ = toGoal;
+            bestSince_ = now;
+        } else if (now - bestSince_ > noProgressFor && backOffUntil_ < 0.0) {
+            blocked_.push_back(XZ(pos));
+            bestSince_ = now;
+            backOffNow_ = true;
+        }
+    }
     while (!route_.empty() && glm::length(XZ(route_.front()) - XZ(pos)) < 0.7f)
         route_.erase(route_.begin());
     if (route_.empty()) {
@@ -352,8 +441,12 @@ void AutoplayBot::Steer(GameManager& gm) {
         if (route_.empty()) return;
     }
     glm::vec2 d = XZ(route_.front()) - XZ(pos);
-    const float len = glm::length(d);
+    float len = glm::length(d);
     if (len > 1e-4f) d /= len;
+    if (Stuck(pos, d, now)) {
+        d = backOff_;
+        len = 1.5f;
+    }
 
     InputManager& input = *InputManager::Instance();
     const float w = static_cast<float>(engine::Input::screenWidth());

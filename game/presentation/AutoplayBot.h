@@ -22,8 +22,9 @@ struct RaceResult {
     int level = 0;  // 1-based level number (stored progress + 1)
     int templ = 0;  // index of the level template played
     bool won = false;
-    int place = 0;      // 1-3 when won
-    float seconds = 0;  // from the end of the countdown to the result
+    bool timedOut = false;  // the level hit the bot's limit of game time without a result
+    int place = 0;          // 1-3 when won
+    float seconds = 0;      // from the end of the countdown to the result
     std::string Line() const;
 };
 
@@ -41,8 +42,30 @@ public:
     float replanEvery = 3.0f;
     // Seconds between the popup's continue button becoming pressable and the bot's tap.
     float popupPause = 0.6f;
+    // Seconds of game time over which the runner must get somewhere (stuckDistance world units)
+    // before the bot counts it as stuck against something.
+    float stuckAfter = 2.0f;
+    float stuckDistance = 0.75f;
+    // Seconds the bot steers away and sideways once stuck, before it plans again.
+    float backOffFor = 0.8f;
+    // Seconds without coming a unit closer to the finish after which the bot counts its way as
+    // blocked where it stands (a crumbled bridge's rebuild takes 5 s, a pile fetched about as
+    // long).
+    float noProgressFor = 15.0f;
+    // Extra cost, in world units, of a way through a place where the runner got stuck twice.
+    float blockedPenalty = 60.0f;
+    // Seconds of game time a level may take from its load to its result; beyond it the level
+    // ends as timed out. A race takes well under a minute, a lost one a little longer.
+    double levelTimeLimit = 240.0;
+
+    // False: the bot only watches and reports (a person plays, or a recording is replayed).
+    bool drive = true;
 
     std::function<void(const RaceResult&)> onResult;
+    // True once a level has timed out: the bot stops playing.
+    bool TimedOut() const { return timedOut_; }
+    // True while the bot steers away from a place where the runner got stuck.
+    bool BackingOff() const { return backOffUntil_ >= 0.0; }
 
     void Update() override;
 
@@ -55,6 +78,9 @@ private:
     void PressContinue();
     void ReleasePointer();
     void Report(GameManager& gm);
+    void ReportTimeOut();
+    // True (with a back-off direction set) when the runner has not got anywhere for a while.
+    bool Stuck(const glm::vec3& pos, const glm::vec2& heading, double now);
 
     GameManager::Status lastStatus_ = GameManager::Status::Undefined;
     bool tapped_ = false;
@@ -66,6 +92,19 @@ private:
     engine::Ref<Platform> plannedFrom_;
     std::vector<glm::vec3> route_;
     glm::vec3 lastPos_{0.0f};
+    double levelSince_ = 0.0;  // game time the current level began (or the last result)
+    bool timedOut_ = false;
+    glm::vec3 stuckFrom_{0.0f};  // where the runner was at stuckSince_
+    double stuckSince_ = 0.0;
+    double backOffUntil_ = -1.0;
+    glm::vec2 backOff_{0.0f};
+    int backOffs_ = 0;  // alternates the side of the detour
+    // Where the runner got stuck this level (x-z); a place it gets stuck at twice counts as
+    // blocked, and ways through it cost blockedPenalty more.
+    std::vector<glm::vec2> stuckAt_, blocked_;
+    float bestToGoal_ = 0.0f;  // closest the runner came to the finish this level (world units)
+    double bestSince_ = 0.0;
+    bool backOffNow_ = false;  // no progress: back off in the next steer
 };
 
 }  // namespace game

@@ -56,15 +56,8 @@ void CoinsManager::Hide() {
         if (auto* a = b->GetComponent<engine::Animator>()) a->SetTrigger("hide");
 }
 
-namespace {
-// The total moved by n, never below 0 and never past the largest int.
-int MovedTotal(int total, long long n) {
-    return static_cast<int>(std::clamp<long long>(total + n, 0, std::numeric_limits<int>::max()));
-}
-}  // namespace
-
 void CoinsManager::AddCoins(int n) {
-    coins = MovedTotal(coins, n);
+    coins = std::clamp(engine::Prefs::SaturatingAdd(coins, n), 0, kMaxCoins);
     AnimateTXT();
     WriteText();
     engine::Platform::Prefs().SetInt("coins", coins);
@@ -72,7 +65,8 @@ void CoinsManager::AddCoins(int n) {
 }
 
 void CoinsManager::RemoveCoins(int n) {
-    coins = MovedTotal(coins, -static_cast<long long>(n));
+    coins =
+        std::clamp(engine::Prefs::SaturatingAdd(coins, -static_cast<long long>(n)), 0, kMaxCoins);
     AnimateTXT();
     WriteText();
     engine::Platform::Prefs().SetInt("coins", coins);

@@ -15,6 +15,8 @@ namespace KUI {
 
 class CoinsManager : public engine::Component {
 public:
+    // Largest coin total kept: a billion coins is far beyond any play, and well inside an int.
+    static constexpr int kMaxCoins = 1000000000;
     engine::Ref<engine::Button> container;  // the body; its animator has the trigger "hide"
     engine::Ref<engine::Text> TM_coins;
     engine::Ref<engine::Image> containerImage;

@@ -1,5 +1,7 @@
 #include "game/ui_kit/KUILevelManager.h"
 
+#include <algorithm>
+
 #include "engine/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
@@ -51,7 +53,7 @@ void KUILevelManager::Hide() {
 }
 
 void KUILevelManager::UpdateLevel() {
-    ++currentLevel;
+    currentLevel = std::min(engine::Prefs::SaturatingAdd(currentLevel, 1), kMaxLevel);
     engine::Platform::Prefs().SetInt("KUILevel", currentLevel);
 }
 

@@ -13,6 +13,8 @@ namespace KUI {
 
 class KUILevelManager : public engine::Component {
 public:
+    // Largest level number the label keeps: one more than the most levels the progress counts.
+    static constexpr int kMaxLevel = 1000001;
     std::vector<engine::Color> colorsText;  // entry k serves COLOR_LEVEL k + 1
     engine::Ref<engine::Text> textLevel;
     float speedAnimation = 0.3f;  // seconds of the fade in and out

@@ -2,6 +2,7 @@
 
 #include "engine/TypeInfo.h"
 #include "engine/content/AssetTypes.h"
+#include "engine/platform/Prefs.h"
 #include "game/ui_kit/CoinsManager.h"
 #include "game/ui_kit/DisableAfterAnimation.h"
 #include "game/ui_kit/DotProgressbarManager.h"
@@ -18,6 +19,10 @@
 #include "game/ui_kit/demo/KUIDemoManager.h"
 
 void RegisterUiKitTypes() {
+    // What the kit keeps in the preferences: two counters with ranges. The two switches
+    // ("vibrationIsON", "KUIisSoundON") take any integer, 1 being on and anything else off.
+    engine::Prefs::DeclareRange("KUILevel", 1, KUI::KUILevelManager::kMaxLevel);
+    engine::Prefs::DeclareRange("coins", 0, KUI::CoinsManager::kMaxCoins);
     // AnimatorController and AnimationClip, which the kit's templates use, come from
     // engine::RegisterEngineTypes().
     engine::RegisterAsset<KUISettings>("KUISettings");

@@ -7,6 +7,8 @@
 #include "engine/SceneObject.h"
 
 struct PoolObject {
+    // Most copies one pool makes up front: all are built when the main scene loads.
+    static constexpr double kMaxCopies = 5000;
     engine::Ref<engine::SceneObject> objectTemplate;  // the template that is copied
     int BaseCardinality = 50;  // copies made when the pool manager is created
     bool Extensible = false;   // whether the pool makes further copies once it has run dry
@@ -17,6 +19,7 @@ struct PoolObject {
     static void Reflect(B& t) {
         t.Field("objectTemplate", &PoolObject::objectTemplate)
             .Field("BaseCardinality", &PoolObject::BaseCardinality)
+            .Range(0, kMaxCopies)
             .Field("Extensible", &PoolObject::Extensible)
             .Field("Verbose", &PoolObject::Verbose)
             .Field("tag", &PoolObject::tag);

@@ -13,6 +13,10 @@ class Spawner : public engine::Component {
 public:
     enum class Status : int { Waiting = 0, Spawning = 1 };
 
+    // Authored ranges: a pile of up to 100 tiles, raised every 0.1 to 600 s.
+    static constexpr double kMaxPile = 100;
+    static constexpr double kMinRefill = 0.1, kMaxRefill = 600;
+
     // "How many hexagons will be spawned every spawning interval seconds"
     int _amount = 10;
     // "Spawning interval (seconds)"
@@ -43,7 +47,9 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("_amount", &Spawner::_amount)
+            .Range(0, kMaxPile)
             .Field("_time", &Spawner::_time)
+            .Range(kMinRefill, kMaxRefill)
             .Field("_verticalOffset", &Spawner::_verticalOffset)
             .Field("_cumulative", &Spawner::_cumulative)
             .Field("_verticalGroundOffset", &Spawner::_verticalGroundOffset)

@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/TempDir.h"
+#include "tests/app/HexwayProcess.h"
 
 namespace {
 
@@ -62,7 +59,18 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
         {{"--frames", "10x"}, "--frames: \"10x\" is not a whole number of frames"},
         {{"--seconds", "0"}, "--seconds: \"0\" is not a positive number of seconds"},
         {{"--seconds", "nan"}, "--seconds: \"nan\" is not a positive number of seconds"},
-        {{"--fixed-dt", "5"}, "--fixed-dt: \"5\" is not a frame time in seconds (0 < S <= 1)"},
+        {{"--fixed-dt", "5"},
+         "--fixed-dt: \"5\" is not a frame time in seconds (0.0001 <= S <= 1)"},
+        {{"--fixed-dt", "1e-300"},
+         "--fixed-dt: \"1e-300\" is too short to advance the game clock (0.0001 <= S <= 1)"},
+        {{"--levels", "99999999999"},
+         "--levels: \"99999999999\" is more than the limit of 1073741824 levels"},
+        {{"--levels", "99999999999999999999999"},
+         "--levels: \"99999999999999999999999\" is more than the limit of 1073741824 levels"},
+        {{"--levels", "lots"}, "--levels: \"lots\" is not a whole number of levels (1 or more)"},
+        {{"--level-limit", "0"}, "--level-limit: \"0\" is not a positive number of seconds"},
+        {{"--record", "a", "--replay", "b"},
+         "--record and --replay: a run either records or replays"},
         {{"--seed", "4294967296"}, "--seed: \"4294967296\" is not a seed from 0 to 4294967295"},
         {{"--log-level", "loud"},
          "--log-level: \"loud\" is not one of debug, info, warning, error"},
@@ -89,24 +97,8 @@ TEST(CommandLineTest, BadArgumentsNameTheArgument) {
     }
 }
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-// Runs the built executable with a shell command line; stdout and stderr together.
-Result RunHexway(const std::string& args, const std::string& environment = "") {
-    const std::string cmd = environment + " " + HEXWAY_EXE + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using hexway_test::RunHexway;
+using Result = hexway_test::ProcessResult;
 
 const std::string kContent = std::string(HEXWAY_SOURCE_DIR) + "/content";
 
@@ -248,12 +240,7 @@ std::vector<std::string> ResultLines(const std::string& output) {
     return lines;
 }
 
-int CountOf(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-        ++n;
-    return n;
-}
+using hexway_test::CountOf;
 
 TEST(ExecutableTest, AutoplayPrintsOneLinePerResultRepeatablyAndKeepsTheRecordsConsistent) {
     hexway_test::TempDir a, b;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +118,55 @@ TEST(PrefsTest, InMemoryStoreNeverTouchesTheDisk) {
     EXPECT_TRUE(p.Flush());
     EXPECT_EQ(p.WriteCount(), 0);
     EXPECT_EQ(p.GetInt("KUILevel", 1), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrefsTest, StoredValuesOutsideTheirKeysRangeAreReportedOnceAndGiveTheDefault) {
+    Prefs::DeclareRange("test_level", 1, 100);
+    Prefs::DeclareRange("test_switch", 0, 1);
+    hexway_test::TempDir dir;
+    dir.Write("prefs.json", R"({"test_level": -6, "test_switch": 1, "other": -6})");
+    LogCapture log;
+    Prefs p(dir.path() / "prefs.json");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"test_level\" holds -6, outside 1 to 100"));
+    EXPECT_EQ(p.GetInt("test_level", 1), 1);
+    EXPECT_EQ(p.GetInt("test_switch", 0), 1) << "values inside their range stay";
+    EXPECT_EQ(p.GetInt("other", 0), -6) << "keys without a range keep any integer";
+    // The dropped value is not written back.
+    ASSERT_TRUE(p.Flush());
+    EXPECT_EQ(dir.Read("prefs.json").find("test_level"), std::string::npos);
+    EXPECT_TRUE(CorruptCopies(dir.path()).empty()) << "a value out of range is not a torn file";
+}
+
+TEST(PrefsTest, ValuesSetAreHeldToTheRangeAndCountersSaturate) {
+    Prefs::DeclareRange("test_coins", 0, 1000);
+    Prefs p;
+    p.SetInt("test_coins", 5000);
+    EXPECT_EQ(p.GetInt("test_coins"), 1000);
+    p.SetInt("test_coins", -3);
+    EXPECT_EQ(p.GetInt("test_coins"), 0);
+    EXPECT_EQ(Prefs::SaturatingAdd(INT_MAX, 49), INT_MAX);
+    EXPECT_EQ(Prefs::SaturatingAdd(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(Prefs::SaturatingAdd(5, -static_cast<long long>(INT_MIN)), INT_MAX);
+    EXPECT_EQ(Prefs::SaturatingAdd(40, 2), 42);
+}
+
+TEST(PrefsTest, ADirectoryNamedLikeThePreferencesIsToldAsSuchAndLeftAlone) {
+    hexway_test::TempDir dir;
+    fs::create_directories(dir.path() / "prefs.json" / "inside");
+    LogCapture log;
+    Prefs p(dir.path() / "prefs.json");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is a directory, not a preferences file"));
+    EXPECT_FALSE(log.Contains("not valid JSON"));
+    p.SetInt("coins", 3);
+    EXPECT_TRUE(p.Flush()) << "kept in memory";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.json" / "inside"));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ using Names = std::vector<std::string>;
 TEST(AssetFieldsTest, EachAssetDeclaresTheFieldsContentNames) {
     EXPECT_EQ(NamesOf<Material>(), (Names{"shader", "colors", "floats", "textures"}));
     EXPECT_EQ(NamesOf<MaterialColor>(), (Names{"name", "value"}));
-    EXPECT_EQ(NamesOf<Sprite>(), (Names{"texture", "rect", "pivot", "pixelsPerUnit"}));
+    EXPECT_EQ(NamesOf<Sprite>(), (Names{"texture", "rect", "border", "pivot", "pixelsPerUnit"}));
     EXPECT_EQ(NamesOf<Mesh>(), (Names{"positions", "normals", "uvs", "indices", "colors"}));
     EXPECT_EQ(NamesOf<Font>(), (Names{"file", "fallbacks"}));
     EXPECT_EQ(NamesOf<AnimationClip>(), (Names{"length", "loop", "curves", "events"}));

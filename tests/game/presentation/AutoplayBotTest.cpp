@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/input/Input.h"
 #include "game/characters/PlayerController.h"
 #include "game/world/HexagonBridge.h"
 #include "tests/game/core/RaceLoop.h"
@@ -53,6 +56,63 @@ TEST(AutoplayBotTest, AvoidsABridgeWhoseTilesAreComingDown) {
     const float chosen = f.FirstTurn();
     EXPECT_NE(chosen, 0.0f);
     EXPECT_NE(chosen < 0, intact < 0) << intact << " then " << chosen;
+}
+
+}  // namespace
+
+namespace {
+
+// A runner held in place, as by a wall or a runner it keeps pushing against.
+struct Held {
+    racetest::RaceLoop r{{"levels/level_01"}, 0};
+    game::AutoplayBot* bot = nullptr;
+    std::vector<game::RaceResult> results;
+    Held() {
+        bot = &r.world.CreateObject("Bot").AddComponent<game::AutoplayBot>();
+        bot->onResult = [this](const game::RaceResult& res) { results.push_back(res); };
+        r.ToRace();
+    }
+    void HoldFor(float seconds) {
+        const glm::vec3 at = r.player->transform().position();
+        for (float t = 0; t < seconds; t += racetest::RaceLoop::kDt) {
+            r.player->transform().SetPosition(at);
+            r.Frames(1);
+        }
+    }
+};
+
+TEST(AutoplayBotTest, NoticesARunnerThatGetsNowhereAndBacksOffAnotherWay) {
+    Held h;
+    h.HoldFor(h.bot->stuckAfter * 0.5f);
+    EXPECT_FALSE(h.bot->BackingOff()) << "a moment's stop is not being stuck";
+    h.HoldFor(h.bot->stuckAfter * 0.5f + 0.1f);
+    ASSERT_TRUE(h.bot->BackingOff());
+    ASSERT_FALSE(h.bot->Route().empty());
+    // The joystick now points away from the way the bot was going.
+    const glm::vec3 pos = h.r.player->transform().position();
+    const glm::vec2 ahead =
+        glm::vec2(h.bot->Route().front().x - pos.x, h.bot->Route().front().z - pos.z);
+    h.r.Frames(1);
+    const glm::vec2 stick =
+        engine::Input::mousePosition() -
+        glm::vec2(engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.3f);
+    EXPECT_LT(glm::dot(glm::normalize(ahead), glm::normalize(stick)), 0.0f);
+    // Let go, the back-off ends and the bot plans again from where it is.
+    h.r.Seconds(h.bot->backOffFor + 0.1f);
+    EXPECT_FALSE(h.bot->BackingOff());
+    EXPECT_TRUE(h.results.empty());
+}
+
+TEST(AutoplayBotTest, ALevelBeyondItsTimeLimitEndsAsTimedOut) {
+    Held h;
+    h.bot->levelTimeLimit = 5.0;
+    h.HoldFor(6.0f);
+    ASSERT_EQ(h.results.size(), 1u);
+    EXPECT_TRUE(h.results[0].timedOut);
+    EXPECT_EQ(h.results[0].Line(), "level 1 (template 0): timed out");
+    EXPECT_TRUE(h.bot->TimedOut());
+    h.HoldFor(1.0f);
+    EXPECT_EQ(h.results.size(), 1u) << "reported once; the bot stops";
 }
 
 }  // namespace

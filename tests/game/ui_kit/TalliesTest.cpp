@@ -3,6 +3,11 @@
 
 #include <limits>
 
+#include <climits>
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,6 +15,7 @@
 #include "game/ui_kit/GratificationsManger.h"
 #include "game/ui_kit/KUILevelManager.h"
 #include "game/ui_kit/KUIScoreManager.h"
+#include "tests/TempDir.h"
 #include "tests/game/ui_kit/KuiTestWorld.h"
 
 namespace kui_test {
@@ -70,19 +76,19 @@ TEST_F(TalliesTest, TheLobbyShowsTheStoredCoinsFromTheFirstFrame) {
     EXPECT_EQ(coins->TM_coins->text, "120");
 }
 
-// Whatever game code adds or removes, the total stays between 0 and the largest int.
+// Whatever game code adds or removes, the total stays between 0 and the largest total kept.
 TEST_F(TalliesTest, CoinTotalsStayInRange) {
     engine::Platform::Prefs().SetInt("coins", 10);
     BuildKit();
     auto* coins = Manager<KUI::CoinsManager>();
-    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMax = KUI::CoinsManager::kMaxCoins;
     struct Step {
         bool add;
         int n, expected;
     };
-    for (const Step& s :
-         {Step{true, -50, 0}, Step{false, -5, 5}, Step{true, kMax, kMax}, Step{true, 100, kMax},
-          Step{false, kMax, 0}, Step{true, std::numeric_limits<int>::min(), 0}}) {
+    for (const Step& s : {Step{true, -50, 0}, Step{false, -5, 5},
+                          Step{true, std::numeric_limits<int>::max(), kMax}, Step{true, 100, kMax},
+                          Step{false, kMax, 0}, Step{true, std::numeric_limits<int>::min(), 0}}) {
         if (s.add)
             kit_->AddCoins(s.n);
         else
@@ -228,6 +234,40 @@ TEST_F(GratificationsTest, ASpriteSetIsChosenByColourAndAMissingOneKeepsTheAutho
     EXPECT_EQ(banner_->bravoGO->sprite->name, "bravo");
     EXPECT_EQ(banner_->completedGO->sprite->name, "completed");
     EXPECT_EQ(banner_->cycle(), 0);
+}
+
+}  // namespace
+}  // namespace kui_test
+
+namespace kui_test {
+namespace {
+
+TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefaultAndCountersSaturate) {
+    hexway_test::TempDir dir;
+    dir.Write("prefs.json", R"({"KUILevel": -6, "coins": 2147483647})");
+    engine::LogCapture log;
+    engine::Platform::SetPrefs(std::make_unique<engine::Prefs>(dir.path() / "prefs.json"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << "one line per key";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"KUILevel\" holds -6"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"coins\" holds 2147483647"));
+    BuildKit();
+    kit_->ShowLevelLabel();
+    EXPECT_EQ(Manager<KUI::KUILevelManager>()->textLevel->text, "1");
+    kit_->AddUpgradeLevelLabel();
+    EXPECT_EQ(engine::Platform::Prefs().GetInt("KUILevel", -1), 2);
+
+    // At the top the coins stay there instead of wrapping round.
+    engine::Platform::Prefs().SetInt("coins", KUI::CoinsManager::kMaxCoins);
+    auto* coins = Manager<KUI::CoinsManager>();
+    coins->Start();
+    kit_->AddCoins(49);
+    EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
+    EXPECT_EQ(engine::Platform::Prefs().GetInt("coins", -1), KUI::CoinsManager::kMaxCoins);
+    kit_->AddCoins(INT_MAX);
+    EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
+    kit_->RemoveCoins(INT_MIN);
+    EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
+    engine::Platform::SetPrefs(nullptr);
 }
 
 }  // namespace
