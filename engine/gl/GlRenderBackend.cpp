@@ -561,7 +561,12 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
     }
 
-    // 3. Colour.
+    // 3. Colour. Only faces toward the camera: a fading tile must not show its own inside.
+    // Meshes wind outward faces so that cross(b - a, c - a) points out, which in this
+    // left-handed space is clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
     glViewport(0, 0, width_, height_);
     if (f.clearFlags == CameraClearFlags::SolidColor) {
@@ -644,7 +649,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     glDepthMask(GL_FALSE);
     drawPass(true, false);
 
-    // 4. Particles.
+    // 4. Particles (quads face the camera by construction; no culling).
+    glDisable(GL_CULL_FACE);
     if (!f.particles.empty() && m.particles) {
         const glm::vec3 right(f.view[0][0], f.view[1][0], f.view[2][0]);
         const glm::vec3 upv(f.view[0][1], f.view[1][1], f.view[2][1]);
@@ -653,30 +659,43 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform3fv(m.particleRight, 1, glm::value_ptr(right));
         glUniform3fv(m.particleUp, 1, glm::value_ptr(upv));
         glBindVertexArray(m.particleVao);
-        for (const ParticleDraw& pd : f.particles) {
-            const ParticleSystem* ps = pd.system.Get();
-            if (!ps || ps->particles().empty()) continue;
-            m.particleData.clear();
-            for (const Particle& q : ps->particles())
-                m.particleData.push_back(
-                    {glm::vec4(q.position, ps->SizeOf(q)), ps->ColorOf(q).ToVec4()});
-            const size_t bytes = m.particleData.size() * sizeof(Impl::ParticleVertex);
-            glBindBuffer(GL_ARRAY_BUFFER, m.particleBuffer);
-            if (bytes > m.particleCapacity)
-                m.particleCapacity = std::max(bytes, m.particleCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleCapacity), nullptr,
-                         GL_STREAM_DRAW);
+        // Every effect's particles in one buffer: blended ones first, then added ones, one call
+        // each (the sparks of a burst add light over the smoke they rise from).
+        m.particleData.clear();
+        size_t alphaCount = 0;
+        for (const ParticleBlend blend : {ParticleBlend::Alpha, ParticleBlend::Additive}) {
+            for (const ParticleDraw& pd : f.particles) {
+                const ParticleSystem* ps = pd.system.Get();
+                if (!ps || ps->blendMode != blend) continue;
+                for (const Particle& q : ps->particles())
+                    m.particleData.push_back(
+                        {glm::vec4(q.position, ps->SizeOf(q)), ps->ColorOf(q).ToVec4()});
+            }
+            if (blend == ParticleBlend::Alpha) alphaCount = m.particleData.size();
+        }
+        const size_t bytes = m.particleData.size() * sizeof(Impl::ParticleVertex);
+        glBindBuffer(GL_ARRAY_BUFFER, m.particleBuffer);
+        if (bytes > m.particleCapacity)
+            m.particleCapacity = std::max(bytes, m.particleCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleCapacity), nullptr,
+                     GL_STREAM_DRAW);
+        if (bytes)
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
                             m.particleData.data());
-            if (ps->blendMode == ParticleBlend::Additive)
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
-            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4,
-                                  static_cast<GLsizei>(m.particleData.size()));
+        auto drawRange = [&](size_t first, size_t count) {
+            if (!count) return;
+            const auto stride = static_cast<GLsizei>(sizeof(Impl::ParticleVertex));
+            const size_t offset = first * sizeof(Impl::ParticleVertex);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset + sizeof(glm::vec4)));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
             ++stats_.drawCalls;
-        }
+        };
+        drawRange(0, alphaCount);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        drawRange(alphaCount, m.particleData.size() - alphaCount);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
@@ -704,6 +723,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
@@ -744,6 +764,10 @@ void GlRenderBackend::Present() {
     glBindVertexArray(m.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+}
+
+void GlRenderBackend::WaitForGpu() {
+    glFinish();
 }
 
 std::vector<uint8_t> GlRenderBackend::ReadPixels(int& width, int& height) {

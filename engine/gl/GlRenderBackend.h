@@ -60,6 +60,9 @@ public:
     // The window's framebuffer for Present (0 unless a platform says otherwise) and its size.
     void SetPresentTarget(GLuint framebuffer, int width, int height);
 
+    // Blocks until the GPU has done everything asked of it (benchmarks time whole frames).
+    static void WaitForGpu();
+
     int msaaSamples() const { return samples_; }
     const GlFrameStats& lastFrameStats() const { return lastStats_; }
     GlTextureCache& textures() { return textures_; }

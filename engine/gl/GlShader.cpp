@@ -26,7 +26,9 @@ std::string InfoLog(GLuint object, bool program) {
 GLuint Compile(GLenum stage, std::string_view name, std::string_view defines,
                std::string_view source) {
     const std::string header = ShaderHeader();
-    const char* parts[3] = {header.data(), defines.data(), source.data()};
+    // An empty view's data() may be null, which the driver takes for a missing string.
+    const char* parts[3] = {header.data(), defines.empty() ? "" : defines.data(),
+                            source.empty() ? "" : source.data()};
     const GLint lengths[3] = {static_cast<GLint>(header.size()), static_cast<GLint>(defines.size()),
                               static_cast<GLint>(source.size())};
     const GLuint s = glCreateShader(stage);

@@ -79,18 +79,20 @@ uniform vec2 uViewportSize;
 uniform vec2 uNearFar;
 #endif
 
-// The light's share at this point: 1 lit, 0 in shadow, 3 x 3 taps of filtered compares.
+// The light's share at this point: 1 lit, 0 in shadow. Four filtered compares (each a 2 x 2
+// blend) half a texel and more apart soften the edge over about three texels.
 float Shadow(vec3 n) {
     if (uShadowOn == 0) return 1.0;
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, uSunDirection), 0.0, 1.0);
     float ref = p.z - (0.0015 + 0.004 * slope);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, ref));
-    return sum / 9.0;
+    vec2 d = uShadowTexel * 0.75;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), ref)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), ref)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), ref)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), ref));
+    return sum * 0.25;
 }
 
 #ifdef WATER

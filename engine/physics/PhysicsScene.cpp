@@ -6,10 +6,13 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Gizmos.h"
 
 namespace engine {
 
@@ -229,6 +232,37 @@ PhysicsScene::~PhysicsScene() {
         e->transform->colliders_ = nullptr;
     }
     for (auto& b : bodies_) b->body->entry_ = nullptr;
+}
+
+void PhysicsScene::DrawGizmos() const {
+    for (const auto& e : entries_) {
+        const Collider& c = *e->collider;
+        const Color colour = e->trigger ? Color::Yellow() : Color::Green();
+        const glm::vec3 at = c.WorldCenter();
+        const glm::quat rot = c.WorldRotation();
+        const ShapeDesc s = c.Shape(e->transform->lossyScale());
+        if (s.kind == ColliderShape::Box) {
+            Gizmos::DrawWireBox(glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(rot), s.dims,
+                                colour);
+        } else if (s.kind == ColliderShape::HexPrism) {
+            const float h = s.dims.y * 0.5f;
+            glm::vec3 top[7], bottom[7];
+            for (int k = 0; k <= 6; ++k) {
+                const float a = glm::radians(60.0f * static_cast<float>(k % 6));
+                const glm::vec3 p(s.dims.x * std::cos(a), 0.0f, s.dims.x * std::sin(a));
+                top[k] = at + rot * (p + glm::vec3(0, h, 0));
+                bottom[k] = at + rot * (p - glm::vec3(0, h, 0));
+            }
+            for (int k = 0; k < 6; ++k) {
+                Gizmos::DrawLine(top[k], top[k + 1], colour);
+                Gizmos::DrawLine(bottom[k], bottom[k + 1], colour);
+                Gizmos::DrawLine(top[k], bottom[k], colour);
+            }
+        } else {
+            const Bounds b = ShapeBounds(s, at, rot);
+            Gizmos::DrawWireBox(glm::translate(glm::mat4(1.0f), b.center), b.size, colour);
+        }
+    }
 }
 
 PhysicsScene* PhysicsScene::Find(const World& world) {

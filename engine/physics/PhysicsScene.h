@@ -106,6 +106,9 @@ public:
     void NoteMoved(detail::ColliderEntry& e);
 
     size_t ColliderCount() const { return entries_.size(); }
+    // Outlines every enabled collider as debug lines (Gizmos): solid ones green, triggers yellow;
+    // spheres and capsules as their bounding boxes.
+    void DrawGizmos() const;
     size_t TriggerPairCount() const { return pairs_.size(); }
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/Light.h"
@@ -147,6 +148,8 @@ void RenderScene::Render() {
     info.time = static_cast<float>(world_.time().time);
     info.frame = world_.time().frameCount;
     backend.BeginFrame(info);
+    if (Gizmos::enabled)
+        if (const PhysicsScene* physics = PhysicsScene::Find(world_)) physics->DrawGizmos();
 
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
     std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/InputManager.h"
 #include "game/characters/PlayerController.h"
@@ -74,6 +75,10 @@ void Level::Init() {
         if (engine::SceneObject* water = gm.Water.Get())
             if (auto* r = water->GetComponent<engine::MeshRenderer>())
                 r->material().SetColor("_DeepWater", theme.waterTone);
+        // The sea's light bounces onto everything: the ambient term takes a share of its tone.
+        constexpr float kWaterShareOfAmbient = 0.3f;
+        engine::RenderSettings::ambientLight =
+            engine::Lerp(engine::Color(0.45f, 0.47f, 0.52f), theme.waterTone, kWaterShareOfAmbient);
     } else {
         engine::Log::Error("Level: the game manager has no themes; colours are left as authored");
     }

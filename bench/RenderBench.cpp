@@ -1,0 +1,213 @@
+// The renderer on Mesa's llvmpipe (SDL's offscreen driver, no display), at 540 x 960, on a race
+// of the shipped game: the main scene with the bot playing the first level, about 15 s in. Where
+// content has no mesh yet, each renderer is given the primitive of its collider (tiles, islands,
+// runners, the water), so the frame holds what a dressed race will.
+//   BM_GlRaceFrame           the GL backend drawing one captured race frame (all passes, GPU
+//                            finished); counters: draw calls, instances, triangles
+//   BM_BareInstancedDraw     the same frame's triangles, one flat instanced call per mesh
+//   BM_BuildRaceDrawLists    CPU: the render step building and handing over the frame's lists
+//   BM_WholeGameFrame        one whole frame of the game with the GL backend (GPU finished)
+// HEXWAY_BENCH_SHOT=file.png writes the measured frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+#include "engine/gl/GlReferenceDraw.h"
+#include "engine/gl/GlRenderBackend.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HexPrismCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "game/GameTypes.h"
+#include "game/presentation/AutoplayBot.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr float kDt = 1.0f / 60.0f;
+
+// Hands nothing on: what is left is the cost of building the lists.
+class SinkBackend : public engine::RenderBackend {
+public:
+    void BeginFrame(const engine::FrameInfo&) override {}
+    void SubmitCamera(const engine::CameraFrame& f) override { draws += f.draws.size(); }
+    void SubmitCanvas(const engine::CanvasFrame& f) override { draws += f.draws.size(); }
+    void EndFrame() override {}
+    size_t draws = 0;
+};
+
+// A primitive for each renderer the content leaves without a mesh, from its collider.
+void Dress(engine::World& world) {
+    auto hex = engine::Mesh::HexPrism();
+    for (engine::MeshRenderer* r : world.FindObjectsOfType<engine::MeshRenderer>(true)) {
+        if (r->mesh) continue;
+        engine::SceneObject& o = r->gameObject();
+        if (auto* h = o.GetComponent<engine::HexPrismCollider>())
+            r->mesh = h->radius == 0.5f && h->height == 0.2f
+                          ? hex
+                          : engine::Mesh::HexPrism(h->radius, h->height);
+        else if (auto* c = o.GetComponent<engine::CapsuleCollider>())
+            r->mesh = engine::Mesh::Capsule(c->radius, c->height);
+        else if (auto* s = o.GetComponent<engine::SphereCollider>())
+            r->mesh = engine::Mesh::Sphere(s->radius);
+        else if (auto* b = o.GetComponent<engine::BoxCollider>(); b && !b->isTrigger)
+            r->mesh = engine::Mesh::Box(b->size);
+        else
+            r->mesh = hex;
+        if (o.name == "Water") {
+            r->mesh = engine::Mesh::Plane(400.0f, 40);
+            r->material().shader = "Water";
+        }
+    }
+}
+
+struct Race {
+    std::unique_ptr<engine::sdl::Window> window;
+    std::unique_ptr<engine::gl::GlRenderBackend> gl;
+    std::unique_ptr<engine::World> world;
+    engine::CameraFrame camera;
+    std::vector<engine::CanvasFrame> canvases;
+
+    bool Open(benchmark::State& state) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::sdl::WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.hidden = true;
+        config.highDpi = false;
+        config.msaaSamples = 0;  // the backend multisamples its own picture
+        config.vsync = false;
+        std::string error;
+        window = engine::sdl::Window::Open(config, error);
+        if (!window) {
+            state.SkipWithError(("no GL context: " + error).c_str());
+            return false;
+        }
+        // HEXWAY_BENCH_MSAA / HEXWAY_BENCH_SHADOW (samples, texels) tell where the time goes.
+        engine::gl::GlBackendOptions options;
+        if (const char* v = std::getenv("HEXWAY_BENCH_MSAA")) options.msaaSamples = std::atoi(v);
+        if (const char* v = std::getenv("HEXWAY_BENCH_SHADOW"))
+            options.shadowMapSize = std::atoi(v);
+        gl = std::make_unique<engine::gl::GlRenderBackend>(options);
+        engine::RegisterEngineTypes();
+        game::RegisterGameTypes();
+        engine::Platform::Reset();
+        engine::Resources::Clear();
+        engine::Resources::SetContentRoot(HEXWAY_BENCH_CONTENT);
+        engine::Log::SetMinLevel(engine::LogLevel::Warning);
+        engine::Input::Reset();
+        engine::Input::SetScreenSize(kWidth, kHeight);
+        world = std::make_unique<engine::World>();
+        engine::InstallSceneBuilder(*world);
+        if (!engine::LoadScene(*world, "main")) {
+            state.SkipWithError("main scene did not load");
+            return false;
+        }
+        engine::SceneObject& aids = world->CreateObject("Autoplay");
+        world->DontDestroyOnLoad(aids);
+        aids.AddComponent<game::AutoplayBot>();
+        engine::Graphics::SetBackend(nullptr);
+        world->StepFrames(900, kDt);
+        Dress(*world);
+        // Capture one frame as the null backend keeps it.
+        engine::NullRenderBackend& null = engine::Graphics::NullBackend();
+        null.Clear();
+        world->Step(kDt);
+        if (null.cameras.empty()) {
+            state.SkipWithError("no camera frame");
+            return false;
+        }
+        camera = null.cameras.back();
+        canvases = null.canvases;
+        null.Clear();
+        return true;
+    }
+    ~Race() {
+        engine::Graphics::SetBackend(nullptr);
+        world.reset();
+        gl.reset();
+        engine::Resources::Clear();
+        engine::Input::Reset();
+    }
+};
+
+void DrawCaptured(Race& race) {
+    const engine::FrameInfo info{kWidth, kHeight, 15.0f, 1};
+    race.gl->BeginFrame(info);
+    race.gl->SubmitCamera(race.camera);
+    for (const engine::CanvasFrame& c : race.canvases) race.gl->SubmitCanvas(c);
+    race.gl->EndFrame();
+    engine::gl::GlRenderBackend::WaitForGpu();
+}
+
+void BM_GlRaceFrame(benchmark::State& state) {
+    Race race;
+    if (!race.Open(state)) return;
+    // The driver compiles shaders on first use: not part of a frame's cost.
+    for (int i = 0; i < 3; ++i) DrawCaptured(race);
+    if (const char* shot = std::getenv("HEXWAY_BENCH_SHOT")) {
+        int w = 0, h = 0;
+        const std::vector<uint8_t> rgba = race.gl->ReadPixels(w, h);
+        stbi_write_png(shot, w, h, 4, rgba.data(), w * 4);
+    }
+    for (auto _ : state) DrawCaptured(race);
+    const engine::gl::GlFrameStats& s = race.gl->lastFrameStats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["instances"] = s.instances;
+    state.counters["triangles"] = s.triangles;
+    state.counters["frame_draws"] = static_cast<double>(race.camera.draws.size());
+    state.counters["msaa"] = race.gl->msaaSamples();
+}
+BENCHMARK(BM_GlRaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BareInstancedDraw(benchmark::State& state) {
+    Race race;
+    if (!race.Open(state)) return;
+    engine::gl::GlReferenceDraw bare(kWidth, kHeight);
+    int calls = bare.Draw(race.camera);
+    for (auto _ : state) calls = bare.Draw(race.camera);
+    state.counters["draw_calls"] = calls;
+}
+BENCHMARK(BM_BareInstancedDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BuildRaceDrawLists(benchmark::State& state) {
+    Race race;
+    if (!race.Open(state)) return;
+    SinkBackend sink;
+    engine::Graphics::SetBackend(&sink);
+    engine::RenderScene* scene = engine::RenderScene::Find(*race.world);
+    for (auto _ : state) scene->Render();
+    state.counters["items"] =
+        static_cast<double>(sink.draws) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BuildRaceDrawLists)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeGameFrame(benchmark::State& state) {
+    Race race;
+    if (!race.Open(state)) return;
+    engine::Graphics::SetBackend(race.gl.get());
+    for (auto _ : state) {
+        race.world->Step(kDt);
+        engine::Graphics::Present();
+        engine::gl::GlRenderBackend::WaitForGpu();
+    }
+    state.counters["draw_calls"] = race.gl->lastFrameStats().drawCalls;
+}
+BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "engine/gl/GlReferenceDraw.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlShader.h"
+#include "engine/gl/GlShaderSources.h"
+
+namespace engine::gl {
+
+namespace {
+constexpr const char* kFlatFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.8, 0.8, 0.8, 1.0);
+}
+)";
+}  // namespace
+
+struct GlReferenceDraw::Impl {
+    GlMeshCache meshes;
+    GlShader shader;
+    GLint viewProj = -1;
+    GLuint fbo = 0, color = 0, depth = 0, instances = 0;
+    int width = 0, height = 0;
+    std::unordered_map<const GlMesh*, std::vector<MeshInstance>> byMesh;
+    std::vector<MeshInstance> upload;
+};
+
+GlReferenceDraw::GlReferenceDraw(int width, int height) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.width = width;
+    m.height = height;
+    m.shader.Build("reference", shaders::kMeshVertex, kFlatFragment);
+    m.viewProj = m.shader.Uniform("uViewProj");
+    glGenFramebuffers(1, &m.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glGenRenderbuffers(1, &m.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+    glGenRenderbuffers(1, &m.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              m.depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenBuffers(1, &m.instances);
+}
+
+GlReferenceDraw::~GlReferenceDraw() {
+    Impl& m = *impl_;
+    glDeleteFramebuffers(1, &m.fbo);
+    glDeleteRenderbuffers(1, &m.color);
+    glDeleteRenderbuffers(1, &m.depth);
+    glDeleteBuffers(1, &m.instances);
+}
+
+int GlReferenceDraw::Draw(const CameraFrame& frame) {
+    Impl& m = *impl_;
+    for (auto& [mesh, list] : m.byMesh) list.clear();
+    for (const MeshDraw& d : frame.draws) {
+        if (!d.mesh) continue;
+        if (const GlMesh* g = m.meshes.Get(*d.mesh)) {
+            MeshInstance inst;
+            inst.model = d.model;
+            m.byMesh[g].push_back(inst);
+        }
+    }
+    m.upload.clear();
+    for (auto& [mesh, list] : m.byMesh) m.upload.insert(m.upload.end(), list.begin(), list.end());
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.upload.size() * sizeof(MeshInstance)),
+                 m.upload.data(), GL_STREAM_DRAW);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glViewport(0, 0, m.width, m.height);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.shader.Use();
+    const glm::mat4 viewProj = frame.projection * frame.view;
+    glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    int calls = 0;
+    size_t offset = 0;
+    for (auto& [mesh, list] : m.byMesh) {
+        if (list.empty()) continue;
+        glBindVertexArray(mesh->vao);
+        GlMeshCache::PointInstances(m.instances, offset);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(list.size()));
+        offset += list.size() * sizeof(MeshInstance);
+        ++calls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    m.meshes.EndFrame();
+    return calls;
+}
+
+}  // namespace engine::gl
