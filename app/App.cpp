@@ -73,8 +73,6 @@ struct AutoplayAids {
     game::AutoplayBot* bot = nullptr;
     long long results = 0;
     bool mapWritten = false;
-    // Says when no level of the level set can be built: the run ends then, with status 1.
-    engine::Ref<GameManager> race;
     std::vector<std::string> resultLines;
     std::optional<TemporaryDataDir> botData;  // the bot's (or a replay's) own data directory
     RunRecorder recorder;
@@ -82,6 +80,8 @@ struct AutoplayAids {
     bool replaying = false;
     size_t nextScreen = 0;  // the replay's next screen size change
     bool started = false;   // the scene loaded and the run began
+    // Says when no level of the level set can be built: the run ends then, with status 1.
+    engine::Ref<GameManager> race;
 };
 
 App::App(Options options, fs::path executable)
@@ -227,187 +227,173 @@ bool App::Init() {
     }
     engine::SceneObject& aidsObject = world_->CreateObject("Autoplay");
     world_->DontDestroyOnLoad(aidsObject);
-    aids_ = std::make_unique<AutoplayAids>();
-    if (!options_.map.empty()) aids_->trails = &aidsObject.AddComponent<game::RunnerTrails>();
-    aids_->race = world_->FindObjectOfType<GameManager>();
-    if (options_.autoplay) {
-        auto& bot = aidsObject.AddComponent<game::AutoplayBot>();
-        bot.onResult =
-            [this](const game::RaceResult& r) {
-                if (!options_.map.empty())
-                    aids.trails = &aidsObject.AddComponent<game::RunnerTrails>();
-                // A recorded or replayed race reports its results as the bot's do; the bot only
-                // watches unless it plays.
-                if (options_.autoplay || (race && (aids.replaying || !options_.record.empty()))) {
-                    aids.bot = &aidsObject.AddComponent<game::AutoplayBot>();
-                    aids.bot->drive = options_.autoplay && !aids.replaying;
-                    if (options_.levelLimit) aids.bot->levelTimeLimit = *options_.levelLimit;
-                    aids.bot->onResult = [this](const game::RaceResult& r) {
-                        std::printf("%s\n", r.Line().c_str());
-                        std::fflush(stdout);
-                        ++aids_->results;
-                        aids_->resultLines.push_back(r.Line());
-                        aids_->recorder.Result(world_->time().frameCount, r.Line());
-                        if (r.timedOut) status_ = 1;
-                        if (!options_.map.empty())
-                            aids_->mapWritten =
-                                game::WriteCourseMap(*world_, options_.map, aids_->trails);
-                    };
-                }
-                for (const auto& e : aids.replay.events)
-                    engine::Input::QueueReplayed(*world_, e.frame, e.event);
-                aids.started = true;
-                return true;
-            }
+    if (!options_.map.empty()) aids.trails = &aidsObject.AddComponent<game::RunnerTrails>();
+    aids.race = world_->FindObjectOfType<GameManager>();
+    // A recorded or replayed race reports its results as the bot's do; the bot only watches
+    // unless it plays.
+    if (options_.autoplay || (race && (aids.replaying || !options_.record.empty()))) {
+        aids.bot = &aidsObject.AddComponent<game::AutoplayBot>();
+        aids.bot->drive = options_.autoplay && !aids.replaying;
+        if (options_.levelLimit) aids.bot->levelTimeLimit = *options_.levelLimit;
+        aids.bot->onResult = [this](const game::RaceResult& r) {
+            std::printf("%s\n", r.Line().c_str());
+            std::fflush(stdout);
+            ++aids_->results;
+            aids_->resultLines.push_back(r.Line());
+            aids_->recorder.Result(world_->time().frameCount, r.Line());
+            if (r.timedOut) status_ = 1;
+            if (!options_.map.empty())
+                aids_->mapWritten = game::WriteCourseMap(*world_, options_.map, aids_->trails);
+        };
+    }
+    for (const auto& e : aids.replay.events)
+        engine::Input::QueueReplayed(*world_, e.frame, e.event);
+    aids.started = true;
+    return true;
+}
 
-        bool
-        App::Running() const {
-            if (!world_ || !aids_ || !aids_->started || quitRequested_) return false;
-            if (frontend_ && frontend_->closed()) return false;
-            if (aids_->replaying)
-                return static_cast<size_t>(frames_) < aids_->replay.frameTimes.size();
-            if (aids_->bot && aids_->bot->TimedOut()) return false;  // a stuck level ends the run
-            if (options_.frames && frames_ >= *options_.frames) return false;
-            if (options_.levels && aids_->results >= *options_.levels) return false;
-            if (options_.seconds && world_->time().time >= *options_.seconds - 1e-9) return false;
-            if (aids_->race && aids_->race->NothingToPlay()) return false;
-            return true;
+bool App::Running() const {
+    if (!world_ || !aids_ || !aids_->started || quitRequested_) return false;
+    if (frontend_ && frontend_->closed()) return false;
+    if (aids_->replaying) return static_cast<size_t>(frames_) < aids_->replay.frameTimes.size();
+    if (aids_->bot && aids_->bot->TimedOut()) return false;  // a stuck level ends the run
+    if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.levels && aids_->results >= *options_.levels) return false;
+    if (options_.seconds && world_->time().time >= *options_.seconds - 1e-9) return false;
+    if (aids_->race && aids_->race->NothingToPlay()) return false;
+    return true;
+}
+
+void App::Frame(float dt) {
+    if (!world_) return;
+    if (frontend_) frontend_->BeginFrame(*world_);
+    const uint64_t frame = world_->time().frameCount + 1;
+    if (aids_ && aids_->replaying) {
+        const Recording& r = aids_->replay;
+        dt = r.frameTimes[static_cast<size_t>(frames_)];
+        for (; aids_->nextScreen < r.screens.size() && r.screens[aids_->nextScreen].frame <= frame;
+             ++aids_->nextScreen)
+            engine::Input::SetScreenSize(r.screens[aids_->nextScreen].width,
+                                         r.screens[aids_->nextScreen].height);
+    }
+    if (aids_)
+        aids_->recorder.Frame(frame, dt, engine::Input::screenWidth(),
+                              engine::Input::screenHeight());
+    world_->Step(dt);
+    if (frontend_) frontend_->EndFrame(*world_);
+    engine::Platform::EndFrame();
+    if (frontend_ && frames_ == 0) {
+        // Cold start: content, window, renderer and scene, up to the first picture shown.
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - constructed_)
+                              .count();
+        engine::Log::Debug("first frame presented " + std::to_string(static_cast<int>(ms)) +
+                           " ms after start");
+    }
+    ++frames_;
+    if (aids_ && aids_->race && aids_->race->NothingToPlay()) status_ = 1;  // the game said why
+}
+
+double App::FramePeriod() const {
+    if (options_.fixedDt || !options_.replay.empty()) return 0.0;
+    if (frontend_ && frontend_->pacedBySwap()) return 0.0;
+    // The game's frame-rate target, 60 when it sets none.
+    const int fps = world_ && world_->targetFrameRate > 0 ? world_->targetFrameRate : 60;
+    return 1.0 / fps;
+}
+
+void App::WriteEndOfRunFiles() {
+    // The picture of the last result stands, unless a later level is still running.
+    GameManager* gm = world_->FindObjectOfType<GameManager>();
+    const bool levelRunning = !gm || gm->status != GameManager::Status::EndLevel;
+    if (aids_ && !options_.map.empty() && (!aids_->mapWritten || levelRunning) &&
+        !game::WriteCourseMap(*world_, options_.map, aids_->trails))
+        status_ = 1;
+    if (frontend_ && !options_.screenshot.empty() &&
+        !frontend_->WriteScreenshot(options_.screenshot))
+        status_ = 1;
+    if (!aids_) return;
+    if (!options_.record.empty() &&
+        !aids_->recorder.Finish(static_cast<uint64_t>(frames_), RunnerPlaces(*world_))) {
+        engine::Log::Error("--record: " + options_.record + ": could not be written");
+        status_ = 1;
+    }
+    if (aids_->replaying) {
+        const auto differences =
+            CompareReplay(aids_->replay, aids_->resultLines, RunnerPlaces(*world_));
+        for (const std::string& d : differences)
+            engine::Log::Error("replay: " + options_.replay + ": " + d);
+        if (differences.empty())
+            engine::Log::Info("replay: " + std::to_string(aids_->resultLines.size()) +
+                              " results and " + std::to_string(aids_->replay.runners.size()) +
+                              " runner positions as recorded");
+        else
+            status_ = 1;
+    }
+}
+
+int App::Shutdown() {
+    if (!started_) return status_;
+    started_ = false;
+    if (world_) {
+        if (aids_ && aids_->started) {
+            WriteEndOfRunFiles();
+            engine::Log::Info("ran " + std::to_string(frames_) + " frames, " +
+                              std::to_string(world_->time().time) + " s of game time");
         }
+        engine::Platform::Flush();
+        world_.reset();
+    }
+    engine::Platform::Flush();
+    engine::Input::SetObserver(nullptr);
+    engine::Input::SetReplaying(false);
+    aids_.reset();  // the bot's temporary data directory goes with it
+    // After the world: its sources stop their voices on the way out.
+    frontend_.reset();
+    return status_;
+}
 
-        void App::Frame(float dt) {
-            if (!world_) return;
-            if (frontend_) frontend_->BeginFrame(*world_);
-            const uint64_t frame = world_->time().frameCount + 1;
-            if (aids_ && aids_->replaying) {
-                const Recording& r = aids_->replay;
-                dt = r.frameTimes[static_cast<size_t>(frames_)];
-                for (; aids_->nextScreen < r.screens.size() &&
-                       r.screens[aids_->nextScreen].frame <= frame;
-                     ++aids_->nextScreen)
-                    engine::Input::SetScreenSize(r.screens[aids_->nextScreen].width,
-                                                 r.screens[aids_->nextScreen].height);
-            }
-            if (aids_)
-                aids_->recorder.Frame(frame, dt, engine::Input::screenWidth(),
-                                      engine::Input::screenHeight());
-            world_->Step(dt);
-            if (frontend_) frontend_->EndFrame(*world_);
-            engine::Platform::EndFrame();
-            if (frontend_ && frames_ == 0) {
-                // Cold start: content, window, renderer and scene, up to the first picture shown.
-                const double ms = std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - constructed_)
-                                      .count();
-                engine::Log::Debug("first frame presented " + std::to_string(static_cast<int>(ms)) +
-                                   " ms after start");
-            }
-            ++frames_;
-            if (aids_ && aids_->race && aids_->race->NothingToPlay())
-                status_ = 1;  // the game said why
+namespace {
+
+std::atomic<bool> g_quit{false};
+
+void OnSignal(int) {
+    g_quit = true;
+}
+
+fs::path ExecutablePath(const std::string& argv0) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path(argv0) : self;
+}
+
+}  // namespace
+
+int Run(const Options& options, const std::string& executable) {
+    App app(options, ExecutablePath(executable));
+    if (!app.Init()) return app.Shutdown();
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!g_quit && app.Running()) {
+        float dt = 0.0f;
+        if (options.fixedDt) {
+            dt = static_cast<float>(*options.fixedDt);
+        } else {
+            const double period = app.FramePeriod();
+            if (period > 0.0)
+                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(period)));
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
         }
+        app.Frame(dt);
+    }
+    return app.Shutdown();
+}
 
-        double App::FramePeriod() const {
-            if (options_.fixedDt || !options_.replay.empty()) return 0.0;
-            if (frontend_ && frontend_->pacedBySwap()) return 0.0;
-            // The game's frame-rate target, 60 when it sets none.
-            const int fps = world_ && world_->targetFrameRate > 0 ? world_->targetFrameRate : 60;
-            return 1.0 / fps;
-        }
-
-        void App::WriteEndOfRunFiles() {
-            // The picture of the last result stands, unless a later level is still running.
-            GameManager* gm = world_->FindObjectOfType<GameManager>();
-            const bool levelRunning = !gm || gm->status != GameManager::Status::EndLevel;
-            if (aids_ && !options_.map.empty() && (!aids_->mapWritten || levelRunning) &&
-                !game::WriteCourseMap(*world_, options_.map, aids_->trails))
-                status_ = 1;
-            if (frontend_ && !options_.screenshot.empty() &&
-                !frontend_->WriteScreenshot(options_.screenshot))
-                status_ = 1;
-            if (!aids_) return;
-            if (!options_.record.empty() &&
-                !aids_->recorder.Finish(static_cast<uint64_t>(frames_), RunnerPlaces(*world_))) {
-                engine::Log::Error("--record: " + options_.record + ": could not be written");
-                status_ = 1;
-            }
-            if (aids_->replaying) {
-                const auto differences =
-                    CompareReplay(aids_->replay, aids_->resultLines, RunnerPlaces(*world_));
-                for (const std::string& d : differences)
-                    engine::Log::Error("replay: " + options_.replay + ": " + d);
-                if (differences.empty())
-                    engine::Log::Info("replay: " + std::to_string(aids_->resultLines.size()) +
-                                      " results and " +
-                                      std::to_string(aids_->replay.runners.size()) +
-                                      " runner positions as recorded");
-                else
-                    status_ = 1;
-            }
-        }
-
-        int App::Shutdown() {
-            if (!started_) return status_;
-            started_ = false;
-            if (world_) {
-                if (aids_ && aids_->started) {
-                    WriteEndOfRunFiles();
-                    engine::Log::Info("ran " + std::to_string(frames_) + " frames, " +
-                                      std::to_string(world_->time().time) + " s of game time");
-                }
-                engine::Platform::Flush();
-                world_.reset();
-            }
-            engine::Platform::Flush();
-            engine::Input::SetObserver(nullptr);
-            engine::Input::SetReplaying(false);
-            aids_.reset();  // the bot's temporary data directory goes with it
-            // After the world: its sources stop their voices on the way out.
-            frontend_.reset();
-            return status_;
-        }
-
-        namespace {
-
-        std::atomic<bool> g_quit{false};
-
-        void OnSignal(int) {
-            g_quit = true;
-        }
-
-        fs::path ExecutablePath(const std::string& argv0) {
-            std::error_code ec;
-            const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-            return ec ? fs::path(argv0) : self;
-        }
-
-        }  // namespace
-
-        int Run(const Options& options, const std::string& executable) {
-            App app(options, ExecutablePath(executable));
-            if (!app.Init()) return app.Shutdown();
-
-            std::signal(SIGINT, OnSignal);
-            std::signal(SIGTERM, OnSignal);
-
-            using Clock = std::chrono::steady_clock;
-            auto last = Clock::now();
-            while (!g_quit && app.Running()) {
-                float dt = 0.0f;
-                if (options.fixedDt) {
-                    dt = static_cast<float>(*options.fixedDt);
-                } else {
-                    const double period = app.FramePeriod();
-                    if (period > 0.0)
-                        std::this_thread::sleep_until(last +
-                                                      std::chrono::duration_cast<Clock::duration>(
-                                                          std::chrono::duration<double>(period)));
-                    const auto now = Clock::now();
-                    dt = std::chrono::duration<float>(now - last).count();
-                    last = now;
-                }
-                app.Frame(dt);
-            }
-            return app.Shutdown();
-        }
-
-    }  // namespace app
+}  // namespace app
