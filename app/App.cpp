@@ -23,11 +23,13 @@
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Gizmos.h"
 #include "game/GameTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRules.h"
 #include "game/presentation/AutoplayBot.h"
 #include "game/presentation/CourseMap.h"
+#include "game/presentation/DebugView.h"
 #if __has_include("engine/EngineTypes.h")
 #include "engine/EngineTypes.h"
 #define HEXWAY_HAS_ENGINE_TYPES 1
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 namespace app {
 
 namespace {
+constexpr const char* kDebugViewTemplate = "debug/DebugView";
 
 // A fresh directory under the system's temporary folder, removed with its files at the end.
 class TemporaryDataDir {
@@ -184,6 +187,7 @@ bool App::Init() {
     engine::Input::SetObserver([this](uint64_t frame, const engine::PointerEvent& e) {
         if (aids_) aids_->recorder.Event(frame, e);
     });
+    engine::Gizmos::enabled = options_.gizmos;
 
     // A headless run draws nothing unless a screenshot is asked for, which renders offscreen.
     if (!options_.headless || !options_.screenshot.empty()) {
@@ -193,6 +197,8 @@ bool App::Init() {
         config.offscreen = options_.headless;
         config.sound = !options_.headless;
         config.dataDir = dataDir;
+        config.gizmos = options_.gizmos;
+        config.onDebugKey = [this] { ToggleDebugView(); };
         std::string error;
         frontend_ = Frontend::Open(config, error);
         if (!frontend_) {
@@ -225,6 +231,7 @@ bool App::Init() {
         status_ = 2;
         return false;
     }
+    InitDebugView();
     engine::SceneObject& aidsObject = world_->CreateObject("Autoplay");
     world_->DontDestroyOnLoad(aidsObject);
     if (!options_.map.empty()) aids.trails = &aidsObject.AddComponent<game::RunnerTrails>();
@@ -234,6 +241,8 @@ bool App::Init() {
     if (options_.autoplay || (race && (aids.replaying || !options_.record.empty()))) {
         aids.bot = &aidsObject.AddComponent<game::AutoplayBot>();
         aids.bot->drive = options_.autoplay && !aids.replaying;
+        if (options_.autoplayPause)
+            aids.bot->openPauseAt = static_cast<float>(*options_.autoplayPause);
         if (options_.levelLimit) aids.bot->levelTimeLimit = *options_.levelLimit;
         aids.bot->onResult = [this](const game::RaceResult& r) {
             std::printf("%s\n", r.Line().c_str());
@@ -300,6 +309,27 @@ double App::FramePeriod() const {
     // The game's frame-rate target, 60 when it sets none.
     const int fps = world_ && world_->targetFrameRate > 0 ? world_->targetFrameRate : 60;
     return 1.0 / fps;
+}
+
+void App::InitDebugView() {
+    if (DebugView* own = world_->FindObjectOfType<DebugView>()) {
+        debugView_ = own->gameObject();
+        if (options_.debug) own->gameObject().SetActive(true);
+        return;
+    }
+    // A headless run without --debug has no use for it (and no key to show it).
+    if (!options_.debug && !frontend_) return;
+    const engine::SceneObject* source =
+        engine::Resources::LoadTemplate(*world_, kDebugViewTemplate);
+    if (!source) return;  // the loader said why
+    engine::SceneObject& view = world_->Instantiate(*source);
+    world_->DontDestroyOnLoad(view);
+    view.SetActive(options_.debug);
+    debugView_ = view;
+}
+
+void App::ToggleDebugView() {
+    if (engine::SceneObject* view = debugView_.Get()) view->SetActive(!view->activeSelf());
 }
 
 void App::WriteEndOfRunFiles() {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
 
 namespace engine {
 class World;
@@ -53,12 +55,16 @@ public:
 private:
     bool InitContent();
     void WriteEndOfRunFiles();
+    // The developers' overlay: the scene's own, else made from its template; shown with --debug.
+    void InitDebugView();
+    void ToggleDebugView();
 
     Options options_;
     std::filesystem::path executable_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<AutoplayAids> aids_;
     std::unique_ptr<Frontend> frontend_;
+    engine::Ref<engine::SceneObject> debugView_;
     std::chrono::steady_clock::time_point constructed_ = std::chrono::steady_clock::now();
     long long frames_ = 0;
     int status_ = 0;

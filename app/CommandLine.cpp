@@ -76,12 +76,16 @@ const char* Usage() {
            "  --check-content     load all content, list every problem, exit 1 if any\n"
            "  --autoplay          a bot plays the player's runner (taps, joystick, popups)\n"
            "  --levels K          stop after K level results (one line each)\n"
+           "  --autoplay-pause S  the bot stops and opens the pause menu S seconds into a race\n"
            "  --level-limit S     seconds of game time the bot gives a level before it ends\n"
            "                      the run as timed out (default 240)\n"
            "  --record FILE       write the seed, frame times and pointer events of the run\n"
            "  --replay FILE       play a recorded run back and check it ends the same way\n"
            "  --map FILE          write a top-down PNG of the level at the end of the run,\n"
            "                      or of each level when a bot plays\n"
+           "  --debug             show the debug view: frame rate, win / lose / skip panel and a\n"
+           "                      line per runner (F3 in a window)\n"
+           "  --gizmos            draw collider outlines, grid cells and authoring markers\n"
            "  --log-level LEVEL   debug, info, warning or error (default info)\n"
            "  --help              show this text\n";
 }
@@ -125,6 +129,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
         } else if (name == "--autoplay") {
             if (!flag()) return false;
             out.autoplay = true;
+        } else if (name == "--debug") {
+            if (!flag()) return false;
+            out.debug = true;
+        } else if (name == "--gizmos") {
+            if (!flag()) return false;
+            out.gizmos = true;
         } else if (name == "--levels") {
             long long n = 0;
             if (!value(v)) return false;
@@ -139,6 +149,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 return false;
             }
             out.levels = n;
+        } else if (name == "--autoplay-pause") {
+            double s = 0.0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s)) {
+                error = name + ": \"" + v + "\" is not a positive number of seconds";
+                return false;
+            }
+            out.autoplayPause = s;
         } else if (name == "--record" || name == "--replay") {
             if (!value(v)) return false;
             if (v.empty()) {

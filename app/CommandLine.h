@@ -30,12 +30,16 @@ struct Options {
     bool autoplay = false;             // a bot plays the player through the real input path
     std::optional<long long> levels;   // stop after this many level results
     std::optional<double> levelLimit;  // s of game time the bot gives a level before it times out
-    std::string map;                   // top-down PNG of the level, written at the end
-    std::string record;                // the run's seed, frame times and pointer events go here
-    std::string replay;                // a recorded run played back instead of live input
-    int width = 540;                   // window size (--size WxH), portrait by default
+    // The bot opens the pause menu this many seconds into each race (a picture of the menu).
+    std::optional<double> autoplayPause;
+    std::string map;     // top-down PNG of the level, written at the end
+    std::string record;  // the run's seed, frame times and pointer events go here
+    std::string replay;  // a recorded run played back instead of live input
+    int width = 540;     // window size (--size WxH), portrait by default
     int height = 960;
     std::string screenshot;  // PNG of the last frame, written at the end
+    bool debug = false;      // the developers' overlay (F3 in a window)
+    bool gizmos = false;     // collider outlines, grid cells and authoring markers
     bool help = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };

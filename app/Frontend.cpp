@@ -87,6 +87,7 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
         return nullptr;
     }
     f->renderer_ = std::make_unique<engine::gl::GlRenderBackend>();
+    f->renderer_->SetGizmos(config.gizmos);
     engine::Graphics::SetBackend(f->renderer_.get());
     const std::vector<uint8_t> icon = MakeIcon();
     f->window_->SetIcon(icon.data(), kIconSide, kIconSide);
@@ -139,6 +140,9 @@ void Frontend::BeginFrame(engine::World& world) {
                 break;
             case Key::Screenshot:
                 screenshotAsked_ = true;
+                break;
+            case Key::DebugView:
+                if (config_.onDebugKey) config_.onDebugKey();
                 break;
         }
     };

@@ -5,6 +5,7 @@
 // audio and haptics backend.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct FrontendConfig {
     bool offscreen = false;         // no display: SDL's offscreen driver, nothing shown, no devices
     bool sound = true;              // open the sound device
     std::filesystem::path dataDir;  // where F12 writes its pictures
+    bool gizmos = false;            // collider outlines and grid cells over the picture
+    std::function<void()> onDebugKey;  // F3: the debug view on or off
 };
 
 class Frontend {

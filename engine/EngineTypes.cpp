@@ -17,8 +17,10 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
+#include "engine/render/GltfMesh.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -112,6 +114,7 @@ void RegisterPhysicsTypes() {
 // Presentation data that content names by type or loads from files by extension.
 void RegisterPresentationAssets() {
     RegisterAsset<Mesh>("Mesh");
+    RegisterAsset<ProceduralMesh>("ProceduralMesh");
     RegisterAsset<Texture>("Texture");
     RegisterAsset<Sprite>("Sprite");
     RegisterAsset<Material>("Material");
@@ -131,6 +134,11 @@ void RegisterPresentationAssets() {
     auto font = [](const std::filesystem::path& file, std::string& error) {
         return std::shared_ptr<Asset>(Font::Load(file.string(), error));
     };
+    auto model = [](const std::filesystem::path& file, std::string& error) {
+        return std::shared_ptr<Asset>(GltfMesh::Load(file.string(), error));
+    };
+    Resources::RegisterLoader(".gltf", model);
+    Resources::RegisterLoader(".glb", model);
     Resources::RegisterLoader(".ttf", font);
     Resources::RegisterLoader(".otf", font);
 }

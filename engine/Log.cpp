@@ -24,12 +24,12 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, const std::string& text) {
-    bool echo = true;
-    if (g_capture) {
-        g_capture->lines_.push_back({level, text});
-        echo = g_capture->echo_;
+    // An echoing capture passes the line on to the capture it was opened inside, if any.
+    for (LogCapture* c = g_capture; c; c = c->previous_) {
+        c->lines_.push_back({level, text});
+        if (!c->echo_) return;
     }
-    if (echo && level >= g_minLevel) std::fprintf(stderr, "%s: %s\n", Prefix(level), text.c_str());
+    if (level >= g_minLevel) std::fprintf(stderr, "%s: %s\n", Prefix(level), text.c_str());
 }
 
 void Log::SetMinLevel(LogLevel level) {

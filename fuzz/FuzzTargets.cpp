@@ -20,6 +20,7 @@
 #include "engine/content/Resources.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Texture.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/RichText.h"
 #include "game/GameTypes.h"
 
@@ -27,7 +28,19 @@ namespace fs = std::filesystem;
 
 namespace fuzz {
 
-namespace {}  // namespace
+namespace {
+
+// The loaders that read files get each input as a file of their own, rewritten for each input.
+std::string InputFile(const uint8_t* data, size_t size, const char* extension) {
+    const std::string file =
+        (fs::temp_directory_path() / ("hexway-fuzz-" + std::to_string(::getpid()) + extension))
+            .string();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return file;
+}
+
+}  // namespace
 
 void Init() {
     static bool done = false;
@@ -85,17 +98,27 @@ void Wav(const uint8_t* data, size_t size) {
 
 void Png(const uint8_t* data, size_t size) {
     engine::LogCapture quiet;  // error lines are the expected answer to bad bytes
-    // The loader reads a file: one per process, rewritten for each input.
-    static const std::string file =
-        (fs::temp_directory_path() / ("hexway-fuzz-" + std::to_string(::getpid()) + ".png"))
-            .string();
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string file = InputFile(data, size, ".png");
     std::string error;
     std::shared_ptr<engine::Texture> t = engine::Texture::LoadPng(file, error);
     if (t && (t->width <= 0 || t->height <= 0)) std::abort();
+}
+
+void Font(const uint8_t* data, size_t size) {
+    engine::LogCapture quiet;
+    const std::string file = InputFile(data, size, ".ttf");
+    engine::GlyphAtlas atlas;  // a fresh one: the atlas keeps faces open by file name
+    const int face = atlas.Face(file);
+    if (face < 0) return;
+    // Latin, a descender, CJK (the rank label's glyph) and one beyond the basic plane.
+    for (const uint32_t codepoint : {0x41u, 0x67u, 0x7B2Cu, 0x1F600u}) {
+        const uint32_t glyph = atlas.GlyphIndex(face, codepoint);
+        atlas.Metrics(face, 36);
+        atlas.Kerning(face, glyph, atlas.GlyphIndex(face, 0x56u), 36);
+        atlas.Glyph(face, glyph, 36, engine::GlyphAtlas::kRegular);
+        atlas.Glyph(face, glyph, 80,
+                    static_cast<uint8_t>(engine::GlyphAtlas::kBold | engine::GlyphAtlas::kItalic));
+    }
 }
 
 void Prefs(const uint8_t* data, size_t size) {
@@ -119,7 +142,8 @@ void RichText(const uint8_t* data, size_t size) {
 
 const std::vector<Entry>& Targets() {
     static const std::vector<Entry> targets = {
-        {"content", Content}, {"wav", Wav}, {"png", Png}, {"prefs", Prefs}, {"richtext", RichText},
+        {"content", Content}, {"wav", Wav},           {"png", Png},
+        {"prefs", Prefs},     {"richtext", RichText}, {"font", Font},
     };
     return targets;
 }

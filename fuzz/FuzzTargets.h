@@ -20,6 +20,8 @@ void Wav(const uint8_t* data, size_t size);
 void Png(const uint8_t* data, size_t size);
 // The preferences file (prefs.json).
 void Prefs(const uint8_t* data, size_t size);
+// A font file (TrueType / OpenType) as the glyph atlas opens and rasterises it.
+void Font(const uint8_t* data, size_t size);
 // Rich text of labels ("<color=red>", "<size=40>", "<b>", ...).
 void RichText(const uint8_t* data, size_t size);
 

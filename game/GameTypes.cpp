@@ -7,6 +7,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/feedback/FeedbackTypes.h"
 #include "game/level_management/LevelManagementTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/ui_kit/UiKitTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterFeedbackTypes();
     RegisterCharacterTypes();
     RegisterWorldTypes();
+    RegisterPresentationTypes();
 }
 
 }  // namespace game

@@ -7,13 +7,13 @@ content/levels/parts/, so a level file only places parts and says how big they a
 
 Run from the repository root: tools/make_levels.py (then hexway --check-content).
 """
-import json
 import math
-import os
-import re
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels")
+import contentjson as cj
+
+GEN = "tools/make_levels.py"
+
 
 # Island: (x, z, width, depth) of its top face; the first is the start, the last the finish.
 # Bridge: (from island, to island, x offset at the start edge, x offset at the end edge); a start
@@ -61,6 +61,37 @@ COURSES = [
          bridges=[(0, 1, -5, 2), (1, 2, -2, 2), (2, 3, 3, -3), (3, 4, 3, -3), (4, 5, 2, -2),
                   (5, 6, -3, 3), (6, 7, 0, 0)],
          spawners=[(2, 0, 0, 10, 3, True), (4, 0, 0, 10, 3, True), (6, 0, 0, 10, 3, True)]),
+    # Two ways round a middle island; the spawners on the outer stones make the longer way pay.
+    dict(name="Stepping Stones", islands=[(0, 0, 14, 12), (0, 18, 8, 8), (-10, 33, 8, 8),
+                                          (10, 33, 8, 8), (0, 50, 9, 9), (0, 68, 8, 8),
+                                          (0, 88, 16, 12)],
+         bridges=[(0, 1, 0, 0), (1, 2, -2, 2), (1, 3, 2, -2), (2, 4, 2, -2), (3, 4, -2, 2),
+                  (4, 5, 0, 0), (5, 6, 0, 0)],
+         spawners=[(2, 0, 0, 10, 3, True), (3, 0, 0, 10, 3, True), (5, 0, 0, 6, 3, False)]),
+    # A diamond of crossings: every island has two ways on, and each gap is a gamble.
+    dict(name="Crossroads", islands=[(0, 0, 14, 12), (-16, 20, 10, 10), (16, 20, 10, 10),
+                                     (0, 38, 10, 10), (-16, 56, 10, 10), (16, 56, 10, 10),
+                                     (0, 76, 10, 10), (0, 96, 16, 12)],
+         bridges=[(0, 1, -4, 2), (0, 2, 4, -2), (1, 3, 3, -3), (2, 3, -3, 3), (3, 4, -3, 3),
+                  (3, 5, 3, -3), (4, 6, 3, -3), (5, 6, -3, 3), (6, 7, 0, 0)],
+         spawners=[(1, 0, 0, 8, 3, False), (5, 0, 0, 12, 4, True), (3, 0, 0, 6, 3, True)]),
+    # Two long lanes of crumbling bridges and no tiles to be had before the last island: the
+    # faster opponents are hard to catch here.
+    dict(name="The Gauntlet", islands=[(0, 0, 14, 12), (-12, 26, 9, 9), (12, 26, 9, 9),
+                                       (-12, 52, 9, 9), (12, 52, 9, 9), (0, 76, 10, 10),
+                                       (0, 96, 16, 12)],
+         bridges=[(0, 1, -4, 0), (0, 2, 4, 0), (1, 3, 0, 0), (2, 4, 0, 0), (3, 5, 2, -3),
+                  (4, 5, -2, 3), (5, 6, 0, 0)],
+         spawners=[(5, 0, 0, 6, 3, False)]),
+    # The last course: wide, with three spawners pulling the runners apart.
+    dict(name="Grand Finale", islands=[(0, 0, 14, 12), (-20, 16, 9, 9), (20, 16, 9, 9),
+                                       (-28, 38, 9, 9), (0, 34, 10, 10), (28, 38, 9, 9),
+                                       (-14, 60, 9, 9), (14, 60, 9, 9), (0, 80, 10, 10),
+                                       (0, 98, 16, 12)],
+         bridges=[(0, 1, -5, 2), (0, 2, 5, -2), (1, 3, -2, 2), (1, 4, 3, -3), (2, 4, -3, 3),
+                  (2, 5, 2, -2), (3, 6, 2, -2), (4, 6, -3, 3), (4, 7, 3, -3), (5, 7, -2, 2),
+                  (6, 8, 2, -3), (7, 8, -2, 3), (8, 9, 0, 0)],
+         spawners=[(3, 0, 0, 12, 3, True), (5, 0, 0, 12, 3, True), (4, 0, 0, 8, 3, False)]),
 ]
 
 
@@ -92,11 +123,21 @@ def r(v):
     return round(v, 3)
 
 
-def island_node(kind, i, island, spawners):
+def island_mesh(w, d, seed):
+    """The island's own mesh: its top w x d at y 0.1 with a rounded rim, a gently wobbling shore
+    and a foot that widens into the water."""
+    return {"type": "ProceduralMesh", "shape": "Island", "size": [r(w), 2, r(d)],
+            "cornerRadius": r(min(w, d) * 0.3), "bevel": 0.35, "bevelSegments": 3, "flare": 0.4,
+            "wobble": 0.25, "seed": seed, "smoothing": 1, "closeBottom": False, "segments": 32,
+            "offset": [0, -0.9, 0]}
+
+
+def island_node(kind, i, island, spawners, seed=0):
     x, z, w, d = island
     node = {"template": "levels/parts/" + kind, "name": "Island %d" % i,
             "position": [r(x), 0, r(z)],
-            "components": {"BoxCollider": {"size": [r(w), 2, r(d)], "center": [0, -0.9, 0]}}}
+            "components": {"BoxCollider": {"size": [r(w), 2, r(d)], "center": [0, -0.9, 0]},
+                           "MeshRenderer": {"mesh": island_mesh(w, d, seed * 10 + i)}}}
     if kind == "finish_island":
         node["overrides"] = {"FinishVolume": {"components": {"BoxCollider": {
             "size": [r(w), 4, r(d)], "center": [0, 1.5, 0], "isTrigger": True}}}}
@@ -140,24 +181,20 @@ def level_node(n, course):
         kids.append(bridge_node(k, a, b))
     for i, isl in enumerate(islands):
         kind = "start_island" if i == 0 else "finish_island" if i == len(islands) - 1 else "island"
-        kids.append(island_node(kind, i, isl, course.get("spawners", [])))
+        kids.append(island_node(kind, i, isl, course.get("spawners", []), n))
     return {"name": "Level %d %s" % (n, course["name"]), "components": {"Level": {}},
             "children": kids}
 
 
 def main():
-    os.makedirs(ROOT, exist_ok=True)
+    paths = []
     for n, course in enumerate(COURSES, start=1):
-        path = os.path.join(ROOT, "level_%02d.json" % n)
-        with open(path, "w") as f:
-            f.write("// Made by tools/make_levels.py; edit the course plan there.\n")
-            text = json.dumps(level_node(n, course), indent=2)
-            # Number lists on one line: [x, y, z] reads better than a column.
-            text = re.sub(r"\[\s*([-0-9., \n]+?)\s*\]",
-                          lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]", text)
-            f.write(text)
-            f.write("\n")
-    print("wrote %d levels to %s" % (len(COURSES), os.path.normpath(ROOT)), file=sys.stderr)
+        path = "levels/level_%02d" % n
+        cj.write(path, level_node(n, course), GEN)
+        paths.append(path)
+    cj.write("config/level_set", {"type": "LevelSetPrefab", "levelPrefabs": paths}, GEN,
+             "The shipped levels in play order; play wraps around after the last.")
+    print("wrote %d levels" % len(COURSES), file=sys.stderr)
 
 
 if __name__ == "__main__":

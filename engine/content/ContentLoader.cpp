@@ -15,6 +15,7 @@
 #include "engine/content/AssetTypes.h"
 #include "engine/content/Assets.h"
 #include "engine/content/ContentReader.h"
+#include "engine/content/ContentRules.h"
 #include "engine/content/Resources.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,10 @@ std::shared_ptr<Asset> BuildAsset(const Json& doc, ContentReader& r) {
         std::shared_ptr<Asset> a = type->create();
         ReadStruct(r, doc, a.get(), *type->fields, "type");
         if (r.ErrorCount() > 0) return nullptr;
+        if (std::string why; !a->OnLoaded(why)) {
+            r.Error(why);
+            return nullptr;
+        }
         return a;
     } catch (const std::exception& e) {
         r.Error(std::string("could not be read: ") + e.what());
@@ -505,16 +510,20 @@ int CheckContent(const fs::path& root, const std::function<void()>& more) {
                 }
                 switch (content::KindOfDocument(doc)) {
                     case content::DocumentKind::Asset:
-                        Resources::LoadAsset(rel);
+                        if (auto a = Resources::LoadAsset(rel)) ContentRules::Check(*a, display);
                         break;
                     case content::DocumentKind::Template:
-                        Resources::LoadTemplate(world, rel);
+                        if (SceneObject* t = Resources::LoadTemplate(world, rel))
+                            ContentRules::Check(*t, display);
                         break;
                     case content::DocumentKind::Scene: {
                         ContentReader r(display);
                         std::vector<SceneObject*> roots;
                         if (content::BuildScene(world, doc, r, true, roots))
-                            for (SceneObject* o : roots) world.DestroyImmediate(*o);
+                            for (SceneObject* o : roots) {
+                                ContentRules::Check(*o, display + ": " + o->name);
+                                world.DestroyImmediate(*o);
+                            }
                         break;
                     }
                 }

@@ -719,6 +719,10 @@ std::shared_ptr<Asset> ReadInlineAsset(ContentReader& r, const Json& j) {
     }
     std::shared_ptr<Asset> a = type->create();
     if (!ReadStruct(r, j, a.get(), *type->fields, "type")) return nullptr;
+    if (std::string why; !a->OnLoaded(why)) {
+        r.Error(why);
+        return nullptr;
+    }
     a->path = r.File() + "#" + r.Path();
     Assets::Add(a);
     return a;

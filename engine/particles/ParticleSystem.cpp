@@ -74,11 +74,56 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
+float ParticleSystem::Spread() {
+    if (spread_ == 0) {
+        // Each effect starts from its own state, the same in every run.
+        static uint32_t next = 0x9E3779B9u;
+        next = next * 1664525u + 1013904223u;
+        spread_ = next | 1u;
+    }
+    spread_ ^= spread_ << 13;
+    spread_ ^= spread_ >> 17;
+    spread_ ^= spread_ << 5;
+    return static_cast<float>(spread_ >> 8) / 16777216.0f;
+}
+
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= std::max(maxParticles, 0)) return;
     const Transform& t = transform();
-    particles_.push_back({t.position(), t.forward() * startSpeed, startColor, startSize, 0.0f,
-                          std::max(startLifetime, 0.0f)});
+    glm::vec3 dir = t.forward();
+    glm::vec3 at = t.position();
+    const bool spread = shapeAngle > 0.0f || shapeRadius > 0.0f || speedSpread > 0.0f ||
+                        sizeSpread > 0.0f || lifetimeSpread > 0.0f || !startColors.empty();
+    if (!spread) {
+        particles_.push_back(
+            {at, dir * startSpeed, startColor, startSize, 0.0f, std::max(startLifetime, 0.0f)});
+        return;
+    }
+    if (shapeAngle > 0.0f) {
+        // A direction inside the cone, even over its solid angle.
+        constexpr float kPi = 3.14159265358979f;
+        const float cosMax = std::cos(std::min(shapeAngle, 180.0f) * kPi / 180.0f);
+        const float c = 1.0f - Spread() * (1.0f - cosMax);
+        const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        const float a = 2.0f * kPi * Spread();
+        dir = t.right() * (s * std::cos(a)) + t.up() * (s * std::sin(a)) + t.forward() * c;
+    }
+    if (shapeRadius > 0.0f) {
+        glm::vec3 off(Spread() * 2 - 1, Spread() * 2 - 1, Spread() * 2 - 1);
+        if (glm::length(off) > 1.0f) off = glm::normalize(off);
+        at += off * shapeRadius;
+    }
+    auto spreadOf = [this](float v, float amount) {
+        return v * (1.0f - std::clamp(amount, 0.0f, 1.0f) * Spread());
+    };
+    const Color color =
+        startColors.empty()
+            ? startColor
+            : startColors[std::min(static_cast<size_t>(Spread() * startColors.size()),
+                                   startColors.size() - 1)];
+    particles_.push_back({at, dir * spreadOf(startSpeed, speedSpread), color,
+                          spreadOf(startSize, sizeSpread), 0.0f,
+                          std::max(spreadOf(startLifetime, lifetimeSpread), 0.0f)});
 }
 
 void ParticleSystem::Stopped() {

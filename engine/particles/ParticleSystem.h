@@ -69,6 +69,17 @@ public:
     float startSpeed = 5.0f;  // along the object's forward, units per second
     float startSize = 1.0f;
     Color startColor = Color::White();
+    // --- Spread (cosmetic randomness, drawn from the effect's own generator so that effects
+    // never change the game's random sequence) ---
+    float shapeAngle = 0.0f;      // degrees around forward a particle may leave at (180: all ways)
+    float shapeRadius = 0.0f;     // particles start anywhere within this radius, units
+    float speedSpread = 0.0f;     // 0-1: speed is startSpeed x (1 - speedSpread x u), u in 0-1
+    float sizeSpread = 0.0f;      // 0-1, the same for startSize
+    float lifetimeSpread = 0.0f;  // 0-1, the same for startLifetime
+    std::vector<Color> startColors;  // when not empty, each particle takes one of these
+    // The effect lives in its canvas's pixels and is drawn with the UI (a popup's or the
+    // countdown's burst), not by the cameras; sizes, speeds and radii are then reference pixels.
+    bool uiSpace = false;
     float gravityModifier = 0.0f;  // x world gravity (9.81 down)
     float simulationSpeed = 1.0f;
     int maxParticles = 1000;
@@ -118,6 +129,13 @@ public:
         t.Field("startSpeed", &ParticleSystem::startSpeed);
         t.Field("startSize", &ParticleSystem::startSize);
         t.Field("startColor", &ParticleSystem::startColor);
+        t.Field("shapeAngle", &ParticleSystem::shapeAngle);
+        t.Field("shapeRadius", &ParticleSystem::shapeRadius);
+        t.Field("speedSpread", &ParticleSystem::speedSpread);
+        t.Field("sizeSpread", &ParticleSystem::sizeSpread);
+        t.Field("lifetimeSpread", &ParticleSystem::lifetimeSpread);
+        t.Field("startColors", &ParticleSystem::startColors);
+        t.Field("uiSpace", &ParticleSystem::uiSpace);
         t.Field("gravityModifier", &ParticleSystem::gravityModifier);
         t.Field("simulationSpeed", &ParticleSystem::simulationSpeed);
         t.Field("maxParticles", &ParticleSystem::maxParticles);
@@ -148,6 +166,8 @@ private:
     float emitCarry_ = 0.0f;  // fraction of a particle owed by the rate
     std::vector<bool> burstDone_;
     int animateHook_ = 0;
+    uint32_t spread_ = 0;  // the effect's own random state (xorshift); 0 until first drawn
+    float Spread();        // a cosmetic random number in [0, 1)
 };
 
 }  // namespace engine

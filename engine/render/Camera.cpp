@@ -18,6 +18,13 @@
 
 namespace engine {
 
+float VerticalFovKeepingWidth(float verticalFov, float fromAspect, float toAspect) {
+    if (!(fromAspect > 0.0f) || !(toAspect > 0.0f)) return verticalFov;
+    const float horizontal =
+        2.0f * std::atan(std::tan(glm::radians(verticalFov) * 0.5f) * fromAspect);
+    return glm::degrees(2.0f * std::atan(std::tan(horizontal * 0.5f) / toAspect));
+}
+
 float Camera::aspect() const {
     if (aspectOverride_ > 0.0f) return aspectOverride_;
     const int h = pixelHeight();
@@ -152,7 +159,8 @@ void Camera::BuildFrame(const RenderScene& scene, CameraFrame& f) const {
         f.labels.push_back(std::move(l));
     }
     for (ParticleSystem* p : scene.particleSystems()) {
-        if (p->particleCount() == 0 || !LayerShown(cullingMask, *p)) continue;
+        // A UI-space effect lives in its canvas's pixels and is drawn with the UI.
+        if (p->uiSpace || p->particleCount() == 0 || !LayerShown(cullingMask, *p)) continue;
         f.particles.push_back({&p->gameObject(), p, p->particleCount()});
     }
 }

@@ -25,6 +25,11 @@ enum DepthTextureMode : int {
     kDepthTextureDepthNormals = 2,
 };
 
+// The vertical field of view (degrees) that shows, at `toAspect` (width / height), the same
+// horizontal view as `verticalFov` shows at `fromAspect`: how a portrait game keeps its course's
+// full width on taller and wider screens.
+float VerticalFovKeepingWidth(float verticalFov, float fromAspect, float toAspect);
+
 // What a camera wipes before it draws: its background colour and depth, depth only (drawn over
 // the cameras before it), or nothing.
 enum class CameraClearFlags { SolidColor, Depth, Nothing };

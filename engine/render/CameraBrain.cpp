@@ -24,7 +24,11 @@ VirtualCamera* CameraBrain::FindBest(const World& world) {
 void CameraBrain::Apply(const CameraState& s) {
     transform().SetPosition(s.position);
     transform().SetRotation(s.rotation);
-    if (Camera* c = GetComponent<Camera>()) c->fieldOfView = s.fieldOfView;
+    if (Camera* c = GetComponent<Camera>())
+        c->fieldOfView =
+            lensReferenceAspect > 0.0f
+                ? VerticalFovKeepingWidth(s.fieldOfView, lensReferenceAspect, c->aspect())
+                : s.fieldOfView;
 }
 
 void CameraBrain::LateUpdate() {

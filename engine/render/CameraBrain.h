@@ -12,6 +12,9 @@ namespace engine {
 class CameraBrain : public Component {
 public:
     float defaultBlend = 2.0f;  // seconds; 0 cuts
+    // Width / height of the screen the virtual cameras' fields of view are authored for; the
+    // camera then keeps their horizontal view on its own screen. 0 takes them as they stand.
+    float lensReferenceAspect = 0.0f;
 
     // The virtual camera shown (the blend's destination), or nullptr.
     VirtualCamera* activeCamera() const { return active_.Get(); }
@@ -24,6 +27,7 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("defaultBlend", &CameraBrain::defaultBlend);
+        t.Field("lensReferenceAspect", &CameraBrain::lensReferenceAspect);
     }
 
 private:

@@ -31,8 +31,11 @@ void CharacterController::Awake() {
     _animator = GetComponent<engine::Animator>();
     _collider = GetComponent<engine::Collider>();
     _hexStack.clear();
-    // The body is the first renderer below the runner (not the runner's own object, not the crown).
+    _bodyRenderer = BodyRenderer;
+    // Otherwise the body is the first renderer below the runner (not the runner's own object,
+    // not the crown).
     for (engine::Transform* child : transform().children()) {
+        if (_bodyRenderer) break;
         if (Crown && &child->gameObject() == Crown.Get()) continue;
         if (HexPivot && &child->gameObject() == HexPivot.Get()) continue;
         if (auto* r = child->gameObject().GetComponentInChildren<engine::MeshRenderer>(true)) {

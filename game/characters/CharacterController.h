@@ -23,6 +23,9 @@ public:
     engine::Ref<engine::SceneObject> HexPivot;          // carried tiles are its children
     engine::Ref<engine::SceneObject> Crown;             // shown above the leading runner
     engine::Ref<engine::ParticleSystem> SpawnParticle;  // played when the runner reappears
+    // The rig's body part that takes the runner's colour; a rig of several parts names it. When
+    // empty, the first renderer below the runner (not the crown, not the carried tiles).
+    engine::Ref<engine::MeshRenderer> BodyRenderer;
 
     engine::Ref<Platform> _lastPlatform;
     engine::Ref<Bridge> _currentBridge;
@@ -76,6 +79,7 @@ public:
         t.Field("HexPivot", &CharacterController::HexPivot)
             .Field("Crown", &CharacterController::Crown)
             .Field("SpawnParticle", &CharacterController::SpawnParticle)
+            .Field("BodyRenderer", &CharacterController::BodyRenderer)
             .Method("Init", &CharacterController::Init)
             .Method("SetControllable", &CharacterController::SetControllable)
             .Method("AddHexagons", &CharacterController::AddHexagons)

@@ -8,12 +8,14 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PresentationRules.h"
 #include "game/core/Settings.h"
 #include "game/core/Themes.h"
 
 namespace game {
 
 void RegisterCoreTypes() {
+    RegisterPresentationRules();
     engine::RegisterComponent<GameManager>("GameManager");
     engine::RegisterComponent<Level>("Level");
     engine::RegisterComponent<LevelManager>("LevelManager");

@@ -19,6 +19,7 @@
 #include "game/level_management/PrefabLevelManager.h"
 #include "game/ui_kit/LevelCompleteManager.h"
 #include "game/ui_kit/LevelLostManager.h"
+#include "game/ui_kit/PauseManager.h"
 #include "game/world/Bridge.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/HexagonBridge.h"
@@ -126,6 +127,11 @@ void AutoplayBot::Update() {
             }
             break;
         case Status::Playing:
+            if (openPauseAt >= 0.0f && now - raceStart_ >= openPauseAt) {
+                ReleasePointer();
+                if (!paused_) paused_ = PressPause();
+                break;
+            }
             Steer(*gm);
             break;
         case Status::EndLevel:
@@ -191,6 +197,16 @@ void AutoplayBot::PressContinue() {
     if (now - endSince_ < popupPause) return;
     engine::Input::Script().Tap(ScreenCenter(button->gameObject()));
     endSince_ = now + 1.0;  // give the popup a moment to react before tapping again
+}
+
+bool AutoplayBot::PressPause() {
+    for (auto* m : world().FindObjectsOfType<KUI::PauseManager>())
+        for (const auto& b : m->buttonPause)
+            if (b && b->isActiveAndEnabled() && b->interactable) {
+                engine::Input::Script().Tap(ScreenCenter(b->gameObject()));
+                return true;
+            }
+    return false;
 }
 
 void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {

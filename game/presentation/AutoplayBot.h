@@ -42,6 +42,9 @@ public:
     float replanEvery = 3.0f;
     // Seconds between the popup's continue button becoming pressable and the bot's tap.
     float popupPause = 0.6f;
+    // Seconds into the race at which the bot stops, lets go and taps the pause button (a
+    // screenshot of the open menu); below 0 it never does.
+    float openPauseAt = -1.0f;
     // Seconds of game time over which the runner must get somewhere (stuckDistance world units)
     // before the bot counts it as stuck against something.
     float stuckAfter = 2.0f;
@@ -76,6 +79,8 @@ private:
     void Steer(GameManager& gm);
     void Plan(GameManager& gm, const glm::vec3& from);
     void PressContinue();
+    // Taps the shown pause menu's pause button; false while there is none to tap.
+    bool PressPause();
     void ReleasePointer();
     void Report(GameManager& gm);
     void ReportTimeOut();
@@ -86,6 +91,7 @@ private:
     bool tapped_ = false;
     bool pressing_ = false;
     bool reported_ = false;
+    bool paused_ = false;  // the pause button was tapped (openPauseAt); the bot stands still
     double raceStart_ = 0.0;
     double endSince_ = -1.0;
     double lastPlan_ = -1.0;

@@ -46,6 +46,15 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(w.width, 720);
     EXPECT_EQ(w.height, 1280);
     EXPECT_EQ(w.screenshot, "shot.png");
+    EXPECT_FALSE(w.debug);
+    EXPECT_FALSE(w.gizmos);
+
+    app::Options g;
+    ASSERT_TRUE(app::ParseCommandLine({"--debug", "--gizmos"}, g, error)) << error;
+    EXPECT_TRUE(g.debug);
+    EXPECT_TRUE(g.gizmos);
+    EXPECT_FALSE(app::ParseCommandLine({"--debug=yes"}, g, error));
+    EXPECT_EQ(error, "--debug: takes no value");
 }
 
 TEST(CommandLineTest, BadArgumentsNameTheArgument) {
@@ -155,6 +164,16 @@ TEST(ExecutableTest, HeadlessScreenshotRendersOffscreenAtTheAskedSize) {
     EXPECT_EQ(PngSize(shot), std::make_pair(270u, 480u)) << r.output;
 }
 
+TEST(ExecutableTest, DebugViewInTheKitDemoLoadsWithoutErrors) {
+    hexway_test::TempDir dir;
+    const Result r = RunHexway(
+        "--headless --scene kui_demo --debug --frames 30 --fixed-dt 0.0166667 "
+        "--data-dir " +
+        dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+}
+
 TEST(ExecutableTest, WithASoundDriverThatCannotOpenTheGameStartsWithOneWarningLine) {
     hexway_test::TempDir dir;
     // A window through the offscreen driver: no display needed, the sound device still asked for.
@@ -211,15 +230,19 @@ namespace {
 TEST(CommandLineTest, AutoplayOptions) {
     app::Options o;
     std::string error;
-    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--levels", "3", "--map", "m.png"}, o, error))
+    ASSERT_TRUE(app::ParseCommandLine(
+        {"--autoplay", "--levels", "3", "--map", "m.png", "--autoplay-pause", "2.5"}, o, error))
         << error;
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.levels, 3);
+    EXPECT_EQ(o.autoplayPause, 2.5);
     EXPECT_EQ(o.map, "m.png");
     for (const auto& [args, expected] :
          std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--levels", "0"}, "--levels: \"0\" is not a whole number of levels (1 or more)"},
              {{"--map="}, "--map: needs a file name"},
+             {{"--autoplay-pause", "-1"},
+              "--autoplay-pause: \"-1\" is not a positive number of seconds"},
              {{"--autoplay=1"}, "--autoplay: takes no value"}}) {
         app::Options bad;
         EXPECT_FALSE(app::ParseCommandLine(args, bad, error));

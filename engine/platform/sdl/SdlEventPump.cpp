@@ -140,6 +140,9 @@ void EventPump::Handle(const SDL_Event& e, const EventHandlers& handlers) {
                 case SDLK_F12:
                     handlers.onKey(Key::Screenshot);
                     break;
+                case SDLK_F3:
+                    handlers.onKey(Key::DebugView);
+                    break;
                 default:
                     break;
             }

@@ -15,7 +15,7 @@ namespace engine::sdl {
 class Window;
 class Controllers;
 
-enum class Key { Back, Fullscreen, Screenshot };
+enum class Key { Back, Fullscreen, Screenshot, DebugView };
 enum class PadButton { A, Start };
 
 struct EventHandlers {

@@ -26,10 +26,11 @@ protected:
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
         engine::Resources::Clear();
-        // The shipped parts, so that test levels are built the way the real ones are.
-        for (const auto& e : fs::directory_iterator(kSource + "/levels/parts"))
-            fs::copy_file(e.path(), (content.path() / "levels/parts" / e.path().filename()),
-                          fs::copy_options::overwrite_existing);
+        // The shipped parts (and the meshes and materials they draw with), so that test levels
+        // are built the way the real ones are.
+        for (const char* dir : {"levels/parts", "meshes", "materials"})
+            fs::copy(kSource + "/" + dir, content.path() / dir,
+                     fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         engine::Resources::SetContentRoot(content.path());
     }
     void TearDown() override { engine::Resources::Clear(); }

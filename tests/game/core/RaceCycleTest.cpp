@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/AutoplayBot.h"
+#include "game/ui_kit/PauseManager.h"
 #include "game/world/FinalPlatform.h"
 #include "tests/game/core/RaceLoop.h"
 
@@ -154,6 +155,15 @@ TEST_F(RaceCycleTest, TheRaceViewFollowsThePlayersRunner) {
     EXPECT_GT(screen.y, 0.0f);
     EXPECT_LT(screen.y, static_cast<float>(cam->pixelHeight()));
     EXPECT_NEAR(cam->transform().position().z, runner.z - 10.0f, 1.0f);
+}
+
+// The screenshot aid: asked to, the bot stops in the race and opens the pause menu through its
+// real button.
+TEST_F(RaceCycleTest, TheBotOpensThePauseMenuWhenAsked) {
+    bot->openPauseAt = 1.0f;
+    ASSERT_TRUE(RunUntil([&] { return gm().status == Status::Playing; }, 20.0f));
+    EXPECT_TRUE(RunUntil([] { return KUI::PauseManager::opened; }, 3.0f));
+    EXPECT_EQ(gm().status, Status::Playing);
 }
 
 }  // namespace

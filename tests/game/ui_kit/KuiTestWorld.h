@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Haptics.h"
@@ -104,6 +105,15 @@ protected:
         return kit;
     }
 
+    // Loads a shipped scene into the world and steps one frame; the load logs no error.
+    void LoadSceneWithoutErrors(const std::string& scene) {
+        engine::LogCapture log;
+        ASSERT_TRUE(engine::LoadScene(*world_, scene));
+        Step();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0)
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+
     void Step(int frames = 1) { world_->StepFrames(frames, kDt); }
     void StepSeconds(float s) { world_->StepSeconds(s, kDt); }
 
@@ -137,10 +147,19 @@ protected:
         Step();
     }
 
-    // Sound tags played since the last clear, by clip name.
+    // Sounds played since the last clear, by clip name without its variant number
+    // ("coin_plus_2" is a "coin_plus"); the music loop is left out.
     std::vector<std::string> Played() const {
         std::vector<std::string> out;
-        for (const auto& p : engine::Audio::NullBackend().plays) out.push_back(p.clip);
+        for (const auto& p : engine::Audio::NullBackend().plays) {
+            std::string name = p.clip;
+            if (name == "music_loop") continue;
+            if (const size_t cut = name.find_last_of('_');
+                cut != std::string::npos && cut + 1 < name.size() &&
+                name.find_first_not_of("0123456789", cut + 1) == std::string::npos)
+                name.erase(cut);
+            out.push_back(name);
+        }
         return out;
     }
 

@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/FadeScreenManager.h"
+#include "game/presentation/FlockBoid.h"
+#include "game/presentation/FlockManager.h"
 #include "game/ui_kit/CoinsManager.h"
 #include "game/ui_kit/LevelCompleteManager.h"
 #include "game/ui_kit/LevelLostManager.h"
@@ -99,6 +101,27 @@ TEST_F(PopupsTest, WithCoinsTheButtonComesAtThreeAndAHalfSecondsAndPaysOnce) {
     EXPECT_EQ(engine::Platform::Prefs().GetInt("coins", -1), 50);
     StepSeconds(5.0f);
     EXPECT_EQ(coins->total(), 50) << "the reward is paid once per show";
+}
+
+TEST_F(PopupsTest, TheRewardSendsAFlockOfCoinsToTheCoinCounterEachShow) {
+    engine::SceneObject& reward = *popup_->reward;
+    auto* flock = reward.GetComponent<FlockManager>();
+    ASSERT_NE(flock, nullptr);
+    int arrived = 0;
+    flock->OnBoidDestroy.AddListener([&] { ++arrived; });
+    for (int show = 1; show <= 2; ++show) {
+        kit_->ShowLevelCompleted(3);
+        StepSeconds(0.55f);
+        ASSERT_TRUE(reward.activeSelf());
+        int sprites = 0;
+        for (const engine::Transform* c : reward.transform().children())
+            sprites += c->gameObject().GetComponent<FlockBoid>() ? 1 : 0;
+        EXPECT_EQ(sprites, flock->BoidCount) << "show " << show;
+        StepSeconds(3.0f);
+        EXPECT_EQ(arrived, flock->BoidCount * show) << "every coin reached the counter";
+        kit_->HideLevelCompleted();
+        StepSeconds(2.0f);  // the closing fade ends before the next show
+    }
 }
 
 TEST_F(PopupsTest, WithoutCoinsTheButtonComesAtHalfASecondAndNoCoinsMove) {

@@ -172,8 +172,9 @@ TEST_F(SdlEventPumpTest, KeysAndClosingReachTheirHandlers) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Frame({KeyDown(SDLK_ESCAPE), KeyDown(SDLK_AC_BACK), KeyDown(SDLK_F11), KeyDown(SDLK_F12),
-           repeat, KeyDown(SDLK_a), WindowEvent(SDL_WINDOWEVENT_CLOSE), quit});
-    EXPECT_EQ(keys, std::vector<Key>({Key::Back, Key::Back, Key::Fullscreen, Key::Screenshot}));
+           repeat, KeyDown(SDLK_a), KeyDown(SDLK_F3), WindowEvent(SDL_WINDOWEVENT_CLOSE), quit});
+    EXPECT_EQ(keys, std::vector<Key>(
+                        {Key::Back, Key::Back, Key::Fullscreen, Key::Screenshot, Key::DebugView}));
     EXPECT_EQ(quits, 2);
 
     std::vector<sdl::PadButton> buttons;

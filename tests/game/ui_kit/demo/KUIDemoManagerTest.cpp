@@ -20,13 +20,9 @@ using KUIDemo::KUIDemoManager;
 class KUIDemoManagerTest : public KuiWorld {
 protected:
     void LoadDemo() {
-        engine::LogCapture log;
-        ASSERT_TRUE(engine::LoadScene(*world_, "kui_demo"));
-        Step();
+        LoadSceneWithoutErrors("kui_demo");
         demo_ = world_->FindObjectOfType<KUIDemoManager>();
         ASSERT_NE(demo_, nullptr);
-        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0)
-            << (log.Lines().empty() ? "" : log.Lines()[0].text);
     }
     bool Up(const engine::Ref<engine::Button>& b) const { return b->gameObject().activeSelf(); }
     KUIDemoManager* demo_ = nullptr;

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the scene decoration behaviours and the debug aids known by name to content.
+void RegisterPresentationTypes();
