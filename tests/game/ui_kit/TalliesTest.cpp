@@ -242,7 +242,7 @@ TEST_F(GratificationsTest, ASpriteSetIsChosenByColourAndAMissingOneKeepsTheAutho
 namespace kui_test {
 namespace {
 
-TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefaultAndCountersSaturate) {
+TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefault) {
     hexway_test::TempDir dir;
     dir.Write("prefs.json", R"({"KUILevel": -6, "coins": 2147483647})");
     engine::LogCapture log;
@@ -256,10 +256,21 @@ TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefaultAndCountersSaturate) {
     kit_->AddUpgradeLevelLabel();
     EXPECT_EQ(engine::Platform::Prefs().GetInt("KUILevel", -1), 2);
 
-    // At the top the coins stay there instead of wrapping round.
-    engine::Platform::Prefs().SetInt("coins", KUI::CoinsManager::kMaxCoins);
+    // The stored coins were out of range: the label shows the default from the first frame.
     auto* coins = Manager<KUI::CoinsManager>();
-    coins->Start();
+    EXPECT_EQ(coins->total(), 0);
+    kit_->ShowCoinsLabel();
+    EXPECT_EQ(coins->TM_coins->text, "0");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << "reading the coins again logs nothing new";
+    engine::Platform::SetPrefs(nullptr);
+}
+
+// At the top the coins stay there instead of wrapping round.
+TEST_F(TalliesTest, CoinsSaturateAtTheLargestTotal) {
+    engine::Platform::Prefs().SetInt("coins", KUI::CoinsManager::kMaxCoins);
+    BuildKit();
+    auto* coins = Manager<KUI::CoinsManager>();
+    EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
     kit_->AddCoins(49);
     EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
     EXPECT_EQ(engine::Platform::Prefs().GetInt("coins", -1), KUI::CoinsManager::kMaxCoins);
@@ -267,7 +278,6 @@ TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefaultAndCountersSaturate) {
     EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
     kit_->RemoveCoins(INT_MIN);
     EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
-    engine::Platform::SetPrefs(nullptr);
 }
 
 }  // namespace
