@@ -19,8 +19,8 @@ class World;
 // The component as a T, or nullptr. A component of a final type is of that very type, so one
 // type comparison does what the cast's walk through the class tree would (tiles going to and
 // from the pool ask for several components each).
-template <class T>
-T* ComponentAs(Component* c) {
+template <class T, class C>
+T* ComponentAs(C* c) {
     if constexpr (std::is_final_v<T>)
         return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     else

@@ -905,6 +905,8 @@ void PhysicsScene::MoveBodies(float dt) {
     constexpr int kPasses = 4;
     constexpr float kSlop = 1e-4f;  // penetration left alone, world units
     constexpr float kFriction = 0.6f;
+    constexpr float kReach = 0.25f;  // world units around a body's bounds its neighbours are
+                                     // gathered from, for all its passes of a step
     for (size_t bi = 0; bi < bodies_.size(); ++bi) {
         BodyEntry& be = *bodies_[bi];
         Rigidbody& body = *be.body;
@@ -919,22 +921,38 @@ void PhysicsScene::MoveBodies(float dt) {
         if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
         Transform& t = *be.transform;
         if (v != glm::vec3(0.0f)) t.SetPosition(t.position() + v * dt);
+        if (near_.size() < be.colliders.size()) {
+            near_.resize(be.colliders.size());
+            reach_.resize(be.colliders.size());
+        }
         for (int pass = 0; pass < kPasses; ++pass) {
             for (ColliderEntry* c : be.colliders) FollowTransform(*c);
             // The deepest contact of this pass is resolved first; the others are measured again.
             float deepest = -kSlop;
             btVector3 push(0, 0, 0);
             BodyEntry* other = nullptr;
-            for (ColliderEntry* c : be.colliders) {
+            for (size_t k = 0; k < be.colliders.size(); ++k) {
+                ColliderEntry* c = be.colliders[k];
                 if (c->trigger) continue;
-                Candidates(*c, Physics::LayerCollisionMask(c->layer), c->leaf->volume);
-                // In a fixed order whatever the shape of the trees: equal depths keep the
-                // older collider.
-                std::sort(
-                    scratch_.begin(), scratch_.end(),
-                    [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-                for (ColliderEntry* o : scratch_) {
-                    if (o->trigger || o->body == &be) continue;
+                const btDbvtVolume& bounds = c->leaf->volume;
+                // The colliders within reach, gathered again only when a push takes the body
+                // out of it. Nothing else moves meanwhile but bodies it pushes, which are
+                // among them.
+                if (pass == 0 || !reach_[k].Contain(bounds)) {
+                    reach_[k] = bounds;
+                    reach_[k].Expand(btVector3(kReach, kReach, kReach));
+                    Candidates(*c, Physics::LayerCollisionMask(c->layer), reach_[k]);
+                    // In a fixed order whatever the shape of the trees: equal depths keep the
+                    // older collider.
+                    std::sort(scratch_.begin(), scratch_.end(),
+                              [](const ColliderEntry* a, const ColliderEntry* b) {
+                                  return a->id < b->id;
+                              });
+                    near_[k].assign(scratch_.begin(), scratch_.end());
+                }
+                for (ColliderEntry* o : near_[k]) {
+                    if (o->trigger || o->body == &be || !Intersect(o->leaf->volume, bounds))
+                        continue;
                     float d;
                     btVector3 n;
                     if (Penetration(*c, *o, d, n) && d < deepest) {

@@ -195,6 +195,9 @@ private:
     // taken out of the trees in one go at the next sync, before any query looks.
     std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;
     std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
+    // Per collider of the body being moved: the colliders near it and the bounds they fill.
+    std::vector<std::vector<detail::ColliderEntry*>> near_;
+    std::vector<btDbvtVolume> reach_;
     // Colliders that came since the last step (still `changed`, so alive until it).
     std::vector<detail::ColliderEntry*> fresh_;
     uint32_t nextId_ = 1;
