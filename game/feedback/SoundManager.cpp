@@ -14,14 +14,7 @@ void SoundManager::Awake() {
 
 void SoundManager::OnEnable() {
     if (!soundSet) return;
-    subscribedSet_ = soundSet;
-    changeListener_ = soundSet->ObjectChangedEvt.AddListener([this] { InitDictionary(); });
-}
-
-void SoundManager::OnDisable() {
-    if (subscribedSet_) subscribedSet_->ObjectChangedEvt.RemoveListener(changeListener_);
-    subscribedSet_.reset();
-    changeListener_ = 0;
+    Listen(soundSet->ObjectChangedEvt, [this] { InitDictionary(); });
 }
 
 void SoundManager::InitDictionary() {
