@@ -6,9 +6,14 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/characters/InputManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/world/RaceContext.h"
 
 engine::Ref<PlayerController> PlayerController::Instance;
+
+namespace {
+const char* const kTileLaidSound = "tile";  // a tag of the sound set
+}  // namespace
 
 void PlayerController::Awake() {
     CharacterController::Awake();
@@ -34,7 +39,11 @@ void PlayerController::AddHexagons(int n) {
 void PlayerController::Update() {
     CharacterController::Update();
     const Settings& settings = RaceSettings();
-    if (hex) ColorLaidTile(*hex, settings.PlayerHexagonColor);
+    if (hex) {
+        ColorLaidTile(*hex, settings.PlayerHexagonColor);
+        // Only the player's own tiles knock: three opponents' would drown the race in clicks.
+        Korvel::Audio::SoundManager::Instance()->PlaySound(kTileLaidSound);
+    }
     if (_falling) return;
 
     InputManager& input = *InputManager::Instance();
