@@ -22,43 +22,15 @@
 #include "game/presentation/AutoplayBot.h"
 #include "game/ui_kit/PauseManager.h"
 #include "game/world/FinalPlatform.h"
+#include "tests/game/core/MainSceneFixture.h"
 #include "tests/game/core/RaceLoop.h"
 
 namespace {
 
 using Status = GameManager::Status;
 
-class RaceCycleTest : public ::testing::Test {
+class RaceCycleTest : public racetest::MainSceneFixture {
 protected:
-    void SetUp() override {
-        const racetest::GameServices services = racetest::FreshGameServices();
-        analytics = services.analytics;
-        attribution = services.attribution;
-        world = std::make_unique<engine::World>();
-        engine::InstallSceneBuilder(*world);
-        ASSERT_TRUE(engine::LoadScene(*world, "main"));
-        engine::SceneObject& aids = world->CreateObject("Autoplay");
-        world->DontDestroyOnLoad(aids);
-        bot = &aids.AddComponent<game::AutoplayBot>();
-        bot->onResult = [this](const game::RaceResult& r) { results.push_back(r); };
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Resources::Clear();
-        engine::Input::Reset();
-        engine::Platform::Reset();
-    }
-
-    // Steps until `done` holds or `seconds` of game time have passed; false on the timeout.
-    template <class F>
-    bool RunUntil(F done, float seconds) {
-        const double end = world->time().time + seconds;
-        while (!done()) {
-            if (world->time().time > end) return false;
-            world->Step(1.0f / 60.0f);
-        }
-        return true;
-    }
     GameManager& gm() { return *GameManager::Instance(); }
     // The centre of the current level's finish volume.
     glm::vec3 FinishPoint() {
@@ -78,16 +50,10 @@ protected:
     int Pref(const char* key) { return engine::Platform::Prefs().GetInt(key, -1); }
     std::vector<std::string> Progressions() const {
         std::vector<std::string> out;
-        for (const auto& e : analytics->events)
+        for (const auto& e : services.analytics->events)
             out.push_back(e.name + " " + engine::ToString(e.status));
         return out;
     }
-
-    engine::MemoryAnalytics* analytics = nullptr;
-    engine::MemoryAttribution* attribution = nullptr;
-    std::unique_ptr<engine::World> world;
-    game::AutoplayBot* bot = nullptr;
-    std::vector<game::RaceResult> results;
 };
 
 TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {
@@ -129,11 +95,11 @@ TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {
     EXPECT_EQ(Progressions(),
               (std::vector<std::string>{"Level_1 start", "Level_1 complete", "Level_2 start",
                                         "Level_2 fail", "Level_2 start", "Level_2 complete"}));
-    ASSERT_EQ(attribution->events.size(), 2u);
-    EXPECT_EQ(attribution->events[0].name, "af_level_achieved");
-    EXPECT_EQ(attribution->events[0].values.at("af_level"), "1");
-    EXPECT_EQ(attribution->events[1].values.at("af_level"), "2");
-    EXPECT_EQ(analytics->initializeCount, 1);
+    ASSERT_EQ(services.attribution->events.size(), 2u);
+    EXPECT_EQ(services.attribution->events[0].name, "af_level_achieved");
+    EXPECT_EQ(services.attribution->events[0].values.at("af_level"), "1");
+    EXPECT_EQ(services.attribution->events[1].values.at("af_level"), "2");
+    EXPECT_EQ(services.analytics->initializeCount, 1);
 }
 
 }  // namespace
