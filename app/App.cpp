@@ -83,6 +83,8 @@ struct AutoplayAids {
     bool replaying = false;
     size_t nextScreen = 0;  // the replay's next screen size change
     bool started = false;   // the scene loaded and the run began
+    // Says when no level of the level set can be built: the run ends then, with status 1.
+    engine::Ref<GameManager> race;
 };
 
 App::App(Options options, fs::path executable)
@@ -233,6 +235,7 @@ bool App::Init() {
     engine::SceneObject& aidsObject = world_->CreateObject("Autoplay");
     world_->DontDestroyOnLoad(aidsObject);
     if (!options_.map.empty()) aids.trails = &aidsObject.AddComponent<game::RunnerTrails>();
+    aids.race = world_->FindObjectOfType<GameManager>();
     // A recorded or replayed race reports its results as the bot's do; the bot only watches
     // unless it plays.
     if (options_.autoplay || (race && (aids.replaying || !options_.record.empty()))) {
@@ -266,6 +269,7 @@ bool App::Running() const {
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.levels && aids_->results >= *options_.levels) return false;
     if (options_.seconds && world_->time().time >= *options_.seconds - 1e-9) return false;
+    if (aids_->race && aids_->race->NothingToPlay()) return false;
     return true;
 }
 
@@ -296,6 +300,7 @@ void App::Frame(float dt) {
                            " ms after start");
     }
     ++frames_;
+    if (aids_ && aids_->race && aids_->race->NothingToPlay()) status_ = 1;  // the game said why
 }
 
 double App::FramePeriod() const {

@@ -17,8 +17,11 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "engine/World.h"
+#include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/BrowserHaptics.h"
+#include "engine/text/FontFaces.h"
+#include "engine/ui/Font.h"
 #include "game/characters/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -34,6 +37,9 @@ namespace {
 
 constexpr const char* kContentDir = "/content";
 constexpr const char* kDataDir = "/data";
+// The page has no fontconfig to find default faces with, and packages only the faces the
+// content's fonts name: a label without a font of its own draws with this one's faces.
+constexpr const char* kDefaultFont = "fonts/display";
 // A tab that was hidden gets no animation frames; the first one back would otherwise be one
 // frame as long as the time away. Seconds.
 constexpr double kMaxFrameSeconds = 0.1;
@@ -68,6 +74,9 @@ struct WebRun {
     long long frames = 0;
     double frameMsSum = 0.0;   // animation frame to animation frame
     double updateMsSum = 0.0;  // the app's frame: events, the world's step, the drawing
+    // Each app frame's ms: software rendering stalls single frames for seconds (a shader's first
+    // use), which the mean hides the typical frame behind.
+    std::vector<float> updateMs;
 };
 
 WebRun* g_run = nullptr;
@@ -84,6 +93,7 @@ void OneFrame() {
     ++run.frames;
     run.frameMsSum += dt * 1000.0;
     run.updateMsSum += after - now;
+    run.updateMs.push_back(static_cast<float>(after - now));
 
     const DataStamp stamp = StampNow();
     if (stamp != run.stored) {
@@ -107,6 +117,29 @@ void OneFrame() {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (event->hidden && g_run && g_run->app && g_run->app->Running()) OneFrame();
     return EM_FALSE;
+}
+
+void UseDefaultFontFaces() {
+    const auto font = engine::Resources::Load<engine::Font>(kDefaultFont);
+    if (!font) return;  // the loader has said why
+    // An absolute face path stays as it is; a relative one is under the content root.
+    const auto face = [](const std::string& file) {
+        return (engine::Resources::ContentRoot() / file).string();
+    };
+    std::vector<std::string> faces{face(font->file)};
+    for (const std::string& f : font->fallbacks) faces.push_back(face(f));
+    engine::FontFaces::SetDefaultFaces(std::move(faces));
+}
+
+double Median(std::vector<float> values) {
+    if (values.empty()) return 0.0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double Largest(const std::vector<float>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
 std::string Num(double value) {
@@ -151,10 +184,13 @@ EMSCRIPTEN_KEEPALIVE const char* hexway_debug_frames(int reset) {
     const double n = static_cast<double>(std::max<long long>(g_run->frames, 1));
     text = "{\"frames\":" + Num(static_cast<double>(g_run->frames)) +
            ",\"meanMs\":" + Num(g_run->frameMsSum / n) +
-           ",\"meanUpdateMs\":" + Num(g_run->updateMsSum / n) + "}";
+           ",\"meanUpdateMs\":" + Num(g_run->updateMsSum / n) +
+           ",\"medianUpdateMs\":" + Num(Median(g_run->updateMs)) +
+           ",\"maxUpdateMs\":" + Num(Largest(g_run->updateMs)) + "}";
     if (reset) {
         g_run->frames = 0;
         g_run->frameMsSum = g_run->updateMsSum = 0.0;
+        g_run->updateMs.clear();
     }
     return text.c_str();
 }
@@ -187,6 +223,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: hexway did not start\n");
         return status;
     }
+    // Before the first frame lays out a label.
+    UseDefaultFontFaces();
     // A phone's browser vibrates where the desktop rumbles a pad.
     engine::Platform::SetHaptics(std::make_unique<engine::web::BrowserHaptics>());
     g_run->stored = StampNow();

@@ -1,17 +1,46 @@
 #pragma once
 // A typed multicast list for the static event hubs. Listeners are (object, member function) pairs
-// (or plain functions); removing takes off exactly that pair. A raise calls the listeners that were
-// subscribed when it began, in subscription order, so a handler may add or remove listeners (itself
-// included) without disturbing the raise in progress.
+// (or plain functions); removing takes off exactly that pair. Game components do not add and
+// remove by hand: Connect returns a Connection that removes its listener when released or
+// destroyed (Component::Listen keeps it until the component is disabled). A raise calls the
+// listeners that were subscribed when it began, in subscription order, so a handler may add or
+// remove listeners (itself included) without disturbing the raise in progress.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "engine/Connection.h"
 
 namespace engine {
 
 template <class... Args>
 class Event {
 public:
+    Event() = default;
+    // A list is one place in memory that connections point at.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() {
+        if (link_) link_->list = nullptr;
+    }
+
+    // Adds the pair; the connection takes exactly this subscription off again.
+    template <class C>
+    [[nodiscard]] Connection Connect(C* object, void (C::*method)(Args...)) {
+        Add(object, method);
+        Entry& e = Mutable().back();
+        e.id = ++lastId_;
+        if (!link_) {
+            link_ = std::make_shared<detail::ListLink>();
+            link_->list = this;
+            link_->disconnect = [](void* list, uint64_t id) {
+                static_cast<Event*>(list)->RemoveId(id);
+            };
+        }
+        return Connection(link_, e.id);
+    }
+
     template <class C>
     void Add(C* object, void (C::*method)(Args...)) {
         Entry e;
@@ -69,6 +98,7 @@ public:
 
 private:
     struct Entry {
+        uint64_t id = 0;  // non-zero for subscriptions made through Connect
         void* object = nullptr;
         alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
         void (*thunk)(void*, const unsigned char*, Args...) = nullptr;
@@ -97,7 +127,20 @@ private:
         }
     }
 
+    void RemoveId(uint64_t id) {
+        if (!list_) return;
+        for (size_t i = 0; i < list_->size(); ++i) {
+            if ((*list_)[i].id == id) {
+                std::vector<Entry>& v = Mutable();
+                v.erase(v.begin() + static_cast<long>(i));
+                return;
+            }
+        }
+    }
+
     std::shared_ptr<std::vector<Entry>> list_;
+    std::shared_ptr<detail::ListLink> link_;
+    uint64_t lastId_ = 0;
 };
 
 }  // namespace engine

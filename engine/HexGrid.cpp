@@ -4,6 +4,8 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
 
 namespace engine {
 
@@ -79,6 +81,48 @@ glm::vec3 Grid::GetCellCenterWorld(const glm::ivec3& cell) const {
     if (cellLayout == CellLayout::Hexagon) return CellToWorld(cell);
     const glm::vec3 half = Swizzle(cellSize * 0.5f, cellSwizzle);
     return transform().TransformPoint(CellToLocal(cell) + half);
+}
+
+void Grid::DrawCellGizmos(const glm::ivec3& cell, int reach, const Color& color) const {
+    // A cell's outline in layout coordinates around its reference point.
+    std::vector<glm::vec3> outline;
+    const float w = cellSize.x, h = cellSize.y;
+    if (cellLayout == CellLayout::Hexagon)
+        outline = {{0.0f, 0.5f * h, 0.0f},        {0.5f * w, 0.25f * h, 0.0f},
+                   {0.5f * w, -0.25f * h, 0.0f},  {0.0f, -0.5f * h, 0.0f},
+                   {-0.5f * w, -0.25f * h, 0.0f}, {-0.5f * w, 0.25f * h, 0.0f}};
+    else
+        outline = {{0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, h, 0.0f}, {0.0f, h, 0.0f}};
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const glm::vec3 at = CellToLocal(cell + glm::ivec3(dx, dy, 0));
+            for (size_t k = 0; k < outline.size(); ++k) {
+                const glm::vec3& a = outline[k];
+                const glm::vec3& b = outline[(k + 1) % outline.size()];
+                Gizmos::DrawLine(transform().TransformPoint(at + Swizzle(a, cellSwizzle)),
+                                 transform().TransformPoint(at + Swizzle(b, cellSwizzle)), color);
+            }
+        }
+}
+
+void Grid::LateUpdate() {
+    if (!Gizmos::enabled) return;
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    // Where the camera's line of sight meets the grid's level 0 (straight below the camera when
+    // it looks level or up).
+    const Transform& eye = camera->transform();
+    const glm::vec3 normal = transform().rotation() * Swizzle({0.0f, 0.0f, 1.0f}, cellSwizzle);
+    const glm::vec3 origin = transform().position();
+    const float height = glm::dot(eye.position() - origin, normal);
+    const float along = glm::dot(eye.forward(), normal);
+    const glm::vec3 focus = height * along < 0.0f
+                                ? eye.position() - eye.forward() * (height / along)
+                                : eye.position() - normal * height;
+    glm::ivec3 cell = WorldToCell(focus);
+    cell.z = 0;
+    // Cyan, apart from the green and yellow of the collider outlines.
+    DrawCellGizmos(cell, kGizmoReach, Color(0.0f, 0.9f, 1.0f));
 }
 
 }  // namespace engine

@@ -8,13 +8,15 @@
 // and follow each other along z, cell z is height), so tiles whose corners point along world z
 // and whose flats measure cellSize.x meet edge to edge. The object's transform places the grid.
 // WorldToCell returns the hexagon that contains the point (exactly, not the nearest square), and
-// CellToWorld the cell's reference point, its centre.
+// CellToWorld the cell's reference point, its centre. With the debug lines on (--gizmos) the grid
+// outlines its level-0 cells around the point the main camera looks at.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/FieldTraits.h"
 
@@ -44,6 +46,13 @@ public:
     // The same in the grid's own space (before the transform).
     glm::ivec3 LocalToCell(const glm::vec3& local) const;
     glm::vec3 CellToLocal(const glm::ivec3& cell) const;
+
+    // Debug lines (engine::Gizmos) around each cell of `cell`'s level within `reach` columns and
+    // rows of it.
+    void DrawCellGizmos(const glm::ivec3& cell, int reach, const Color& color) const;
+    // Cells within this many columns and rows of the one in view are outlined.
+    static constexpr int kGizmoReach = 6;
+    void LateUpdate() override;
 };
 
 template <>

@@ -21,6 +21,34 @@ bool CallOnObject(SceneObject& target, const std::string& component, const std::
     return false;
 }
 
+InspectorEvent::InspectorEvent(const InspectorEvent& other)
+    : persistentCalls(other.persistentCalls),
+      listeners_(other.listeners_),
+      nextId_(other.nextId_) {}
+
+InspectorEvent& InspectorEvent::operator=(const InspectorEvent& other) {
+    persistentCalls = other.persistentCalls;
+    listeners_ = other.listeners_;
+    nextId_ = other.nextId_;
+    return *this;
+}
+
+InspectorEvent::~InspectorEvent() {
+    if (link_) link_->list = nullptr;
+}
+
+Connection InspectorEvent::Connect(std::function<void()> fn) {
+    const int id = AddListener(std::move(fn));
+    if (!link_) {
+        link_ = std::make_shared<detail::ListLink>();
+        link_->list = this;
+        link_->disconnect = [](void* list, uint64_t listener) {
+            static_cast<InspectorEvent*>(list)->RemoveListener(static_cast<int>(listener));
+        };
+    }
+    return Connection(link_, static_cast<uint64_t>(id));
+}
+
 int InspectorEvent::AddListener(std::function<void()> fn) {
     listeners_.push_back({nextId_, std::move(fn)});
     return nextId_++;

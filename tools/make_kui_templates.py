@@ -94,12 +94,16 @@ def clip(path, length, curves=(), events=(), loop=False):
 
 
 def controller(path, default, states, transitions, triggers):
+    """Transitions are (trigger, to state, restarts): every one is from any state, and `restarts`
+    says whether the trigger set again while its state plays starts that state over (a fade asked
+    for twice fades twice) or is ignored (an element already leaving does not leave again)."""
     write(path, {"type": "AnimatorController",
                  "parameters": [{"name": t, "type": "Trigger"} for t in triggers],
                  "states": [{"name": n, "clip": c} for n, c in states],
                  "transitions": [{"from": "Any", "to": to,
-                                  "conditions": [{"parameter": trig, "mode": "If"}]}
-                                 for trig, to in transitions],
+                                  "conditions": [{"parameter": trig, "mode": "If"}],
+                                  "canTransitionToSelf": restarts}
+                                 for trig, to, restarts in transitions],
                  "defaultState": default})
     return path
 
@@ -124,19 +128,19 @@ popup_ctrl = controller(A + "PopupController", "Open",
                         [("Open", clip(A + "PopupOpen", 0.36, pop_in())),
                          ("Hide", clip(A + "PopupHide", 1.0, shrink_out(0.3),
                                        [(1.0, "DisableParentAndGO")]))],
-                        [("hide", "Hide")], ["hide"])
+                        [("hide", "Hide", False)], ["hide"])
 
 # Labels and bars that leave with "hide" / "out".
 label_hide_ctrl = controller(A + "LabelHideController", "Shown",
                              [("Shown", clip(A + "LabelShow", 0.36, pop_in())),
                               ("Hide", clip(A + "LabelHide", 0.3, shrink_out(0.3),
                                             [(0.3, "DisableGO")]))],
-                             [("hide", "Hide")], ["hide"])
+                             [("hide", "Hide", False)], ["hide"])
 bar_out_ctrl = controller(A + "BarOutController", "Shown",
                           [("Shown", clip(A + "BarShow", 0.36, pop_in())),
                            ("Out", clip(A + "BarOut", 0.3, shrink_out(0.3),
                                         [(0.3, "DisableGO")]))],
-                          [("out", "Out")], ["out"])
+                          [("out", "Out", False)], ["out"])
 
 # Pause menu: the panel drops in on open and goes on close; the "1" pair (sound feature on)
 # shows the sound button, the plain pair leaves it out.
@@ -156,8 +160,10 @@ pause_ctrl = controller(A + "PauseController", "Closed",
                          ("Close", panel_clip("PauseClose", False, False)),
                          ("Open1", panel_clip("PauseOpen1", True, True)),
                          ("Close1", panel_clip("PauseClose1", False, True))],
-                        [("open", "Open"), ("close", "Close"), ("open1", "Open1"),
-                         ("close1", "Close1")],
+                        # Opening an open menu plays the drop-in again and uses the trigger up,
+                        # so it cannot linger and reopen the menu after the next close.
+                        [("open", "Open", True), ("close", "Close", True), ("open1", "Open1", True),
+                         ("close1", "Close1", True)],
                         ["open", "close", "open1", "close1"])
 
 # Banners pop, hold and switch themselves off.
@@ -183,7 +189,7 @@ fade_ctrl = controller(A + "FadeScreenController", "Idle",
                        [("Idle", clip(A + "FadeIdle", 0.1, [("", "Image.color.a", [(0, 0)])])),
                         ("Fade", clip(A + "FadeBlack", 0.6,
                                       [("", "Image.color.a", [(0, 0), (0.25, 1), (0.6, 0)])]))],
-                       [("fade", "Fade")], ["fade"])
+                       [("fade", "Fade", True)], ["fade"])
 
 # --- Sprites (simple shapes written by tools/make_kui_sprites.py) ------------------------------
 

@@ -16,12 +16,16 @@ GEN = "tools/make_levels.py"
 
 
 # Island: (x, z, width, depth) of its top face; the first is the start, the last the finish.
-# Bridge: (from island, to island, x offset at the start edge, x offset at the end edge).
+# Bridge: (from island, to island, x offset at the start edge, x offset at the end edge); a start
+# offset of None puts the start on the line from the first island's centre to the far end.
 # Spawner: (island, dx, dz, amount, whole seconds, cumulative).
 COURSES = [
     dict(name="First Steps", islands=[(0, 0, 14, 12), (0, 22, 12, 10), (0, 42, 16, 12)],
          # Two bridges over each gap, so that one crumbling under the runners ahead never blocks.
-         bridges=[(0, 1, -3, -3), (0, 1, 3, 3), (1, 2, -3, -3), (1, 2, 3, 3)],
+         # They fan out from the island's centre, where a runner that fell in reappears: from
+         # there the straight run to either far end stays on its bridge instead of crossing open
+         # water, which a runner without tiles cannot do.
+         bridges=[(0, 1, None, -4.5), (0, 1, None, 4.5), (1, 2, None, -6), (1, 2, None, 6)],
          spawners=[(1, 0, 0, 6, 3, False)]),
     dict(name="Side Step", islands=[(0, 0, 14, 12), (-8, 22, 10, 10), (6, 40, 10, 10),
                                     (0, 60, 16, 12)],
@@ -105,6 +109,16 @@ def edge_point(island, toward, x_off):
     return x + sx * (w / 2 - 1.5), pz
 
 
+def ray_point(island, far):
+    """Where the line from the island's centre to `far` meets the bridge-end line of the edge that
+    faces `far` (1.5 units inside the edge), for a front or back edge."""
+    x, z, w, d = island
+    fx, fz = far
+    sz = 1 if fz > z else -1
+    pz = z + sz * (d / 2 - 1.5)
+    return x + (fx - x) * (pz - z) / (fz - z), pz
+
+
 def r(v):
     return round(v, 3)
 
@@ -162,8 +176,8 @@ def level_node(n, course):
     kids = []
     for k, (ia, ib, oa, ob) in enumerate(course["bridges"]):
         A, B = islands[ia], islands[ib]
-        a = edge_point(A, (B[0], B[1]), oa)
         b = edge_point(B, (A[0], A[1]), ob)
+        a = edge_point(A, (B[0], B[1]), oa) if oa is not None else ray_point(A, b)
         kids.append(bridge_node(k, a, b))
     for i, isl in enumerate(islands):
         kind = "start_island" if i == 0 else "finish_island" if i == len(islands) - 1 else "island"

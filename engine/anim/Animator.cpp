@@ -26,6 +26,20 @@ float ClipTime(const AnimationClip& clip, float stateTime) {
     return (t == 0.0f && stateTime > 0.0f) ? len : t;
 }
 
+const char* TypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            break;
+    }
+    return "trigger";
+}
+
 std::vector<WeightedClip> Motions(const AnimatorState& s, float blendValue) {
     std::vector<WeightedClip> out;
     if (s.blendMotions.empty() || s.blendParameter.empty()) {
@@ -56,6 +70,24 @@ std::vector<WeightedClip> Motions(const AnimatorState& s, float blendValue) {
 
 // --- Parameters ------------------------------------------------------------------------------
 
+bool Animator::HasTriggerCondition(const AnimatorTransition& t) const {
+    for (const auto& c : t.conditions) {
+        auto it = params_.find(c.parameter);
+        if (it != params_.end() && it->second.type == AnimatorParameterType::Trigger) return true;
+    }
+    return false;
+}
+
+Animator::Param* Animator::FindParamToSet(const std::string& name, AnimatorParameterType type) {
+    Param* p = FindParam(name, type);
+    // A name the controller lacks (or has with another type) is a content fault that would
+    // otherwise go unnoticed: the animation simply never plays. Reported once per name.
+    if (!p && controller && controller->reportedUnknown.insert(name).second)
+        Log::Warning("animator on " + gameObject().name + ": controller \"" + controller->path +
+                     "\" has no " + TypeName(type) + " parameter \"" + name + "\"");
+    return p;
+}
+
 Animator::Param* Animator::FindParam(const std::string& name, AnimatorParameterType type) {
     EnsureController();
     auto it = params_.find(name);
@@ -75,27 +107,27 @@ void Animator::SetTrigger(const std::string& name) {
     if (triggerHistory_.size() >= kHistory)
         triggerHistory_.erase(triggerHistory_.begin(), triggerHistory_.begin() + kHistory / 2);
     triggerHistory_.push_back(name);
-    if (Param* p = FindParam(name, AnimatorParameterType::Trigger)) p->b = true;
+    if (Param* p = FindParamToSet(name, AnimatorParameterType::Trigger)) p->b = true;
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (Param* p = FindParam(name, AnimatorParameterType::Trigger)) p->b = false;
+    if (Param* p = FindParamToSet(name, AnimatorParameterType::Trigger)) p->b = false;
 }
 void Animator::SetBool(const std::string& name, bool value) {
-    if (Param* p = FindParam(name, AnimatorParameterType::Bool)) p->b = value;
+    if (Param* p = FindParamToSet(name, AnimatorParameterType::Bool)) p->b = value;
 }
 bool Animator::GetBool(const std::string& name) const {
     const Param* p = FindParam(name, AnimatorParameterType::Bool);
     return p && p->b;
 }
 void Animator::SetFloat(const std::string& name, float value) {
-    if (Param* p = FindParam(name, AnimatorParameterType::Float)) p->f = value;
+    if (Param* p = FindParamToSet(name, AnimatorParameterType::Float)) p->f = value;
 }
 float Animator::GetFloat(const std::string& name) const {
     const Param* p = FindParam(name, AnimatorParameterType::Float);
     return p ? p->f : 0.0f;
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    if (Param* p = FindParam(name, AnimatorParameterType::Int)) p->i = value;
+    if (Param* p = FindParamToSet(name, AnimatorParameterType::Int)) p->i = value;
 }
 int Animator::GetInteger(const std::string& name) const {
     const Param* p = FindParam(name, AnimatorParameterType::Int);
@@ -222,7 +254,8 @@ bool Animator::TryTransitions() {
         for (const auto& t : controller->transitions) {
             const bool any = t.from.empty() || t.from == "Any";
             if (pass == 0 ? !any : (any || t.from != current)) continue;
-            if (any && t.to == current && !t.canTransitionToSelf) continue;
+            if (any && t.to == current && !(t.canTransitionToSelf && HasTriggerCondition(t)))
+                continue;
             const int to = controller->FindState(t.to);
             if (to < 0 || !ConditionsHold(t)) continue;
             // A trigger is used up by the transition it fires.

@@ -5,8 +5,8 @@
 // frame in the world's animate phase with scaled time x `speed`.
 //
 // Setting or reading a parameter that the controller does not have does nothing (reads give the
-// type's default). Re-enabling the animator starts it over in the default state with the
-// controller's default parameter values.
+// type's default); a set call logs one warning per such name and controller. Re-enabling the
+// animator starts it over in the default state with the controller's default parameter values.
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +73,8 @@ private:
     bool InValidState() const;
     Param* FindParam(const std::string& name, AnimatorParameterType type);
     const Param* FindParam(const std::string& name, AnimatorParameterType type) const;
+    Param* FindParamToSet(const std::string& name, AnimatorParameterType type);
+    bool HasTriggerCondition(const AnimatorTransition& t) const;
     bool TryTransitions();
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Enter(int state);

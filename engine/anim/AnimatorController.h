@@ -3,6 +3,7 @@
 // by a float parameter), and transitions on trigger, bool, int and float conditions, optionally
 // waiting for a point in the current state's clip. Transitions switch at once (no cross-fade).
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "engine/FieldTraits.h"
@@ -72,8 +73,13 @@ struct AnimatorTransition {
     std::string to;
     std::vector<AnimatorCondition> conditions;  // all must hold
     bool hasExitTime = false;
-    float exitTime = 1.0f;             // normalized time of the current state (1 = end of its clip)
-    bool canTransitionToSelf = false;  // for transitions from any state
+    float exitTime = 1.0f;  // normalized time of the current state (1 = end of its clip)
+    // For transitions from any state whose conditions include a trigger: the trigger is a request
+    // to play the target again, so by default it re-enters the state it is already in. Content
+    // may turn that off (a leaving element that should not restart its exit). A transition on
+    // lasting conditions only (bools, numbers) never re-enters its own state, whatever this says:
+    // it would restart the state every frame.
+    bool canTransitionToSelf = true;
     template <class B>
     static void Reflect(B& t) {
         t.Field("from", &AnimatorTransition::from);
@@ -115,6 +121,9 @@ struct AnimatorState {
 
 class AnimatorController : public Asset {
 public:
+    // Names already reported as missing by a set call, so each is reported once per controller.
+    mutable std::set<std::string> reportedUnknown;
+
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;

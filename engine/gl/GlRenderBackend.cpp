@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Log.h"
+#include "engine/gl/GlOverlay.h"
 #include "engine/gl/GlShaderSources.h"
 #include "engine/gl/GlUiPass.h"
 #include "engine/particles/ParticleSystem.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TextLayout.h"
 
 namespace engine::gl {
 
@@ -152,14 +154,70 @@ bool FramebufferComplete(const char* what) {
     return false;
 }
 
+// A depth texture of `w` x `h` and a framebuffer that draws only into it. A shadow map compares
+// in the sampler, filtered linearly so that each tap is a 2 x 2 blend of compares; the scene
+// depth is read back as depths, texel by texel.
+void MakeDepthTarget(int w, int h, bool shadowCompare, const char* what, GLuint& texture,
+                     GLuint& fbo) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    const GLint filter = shadowCompare ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (shadowCompare) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    FramebufferComplete(what);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// A world label's glyphs in its object's plane (x right, y up: BillboardBehaviour turns that
+// toward the camera), rasterised at about the pixels the label covers where it stands so that it
+// is sharp near and far.
+void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
+              float pixelsPerUnit, std::vector<TextRun>& runs) {
+    // TextMesh: characterSize world units per 10 points.
+    constexpr float kUnitsPerPointPerCharacterSize = 0.1f;
+    // Glyphs from a pixel (far away) to a few times the size they are authored at (close up).
+    constexpr float kMinPixelsPerPoint = 0.02f, kMaxPixelsPerPoint = 4.0f;
+    if (l.runs.empty()) return;
+    const glm::vec4 clip = viewProj * l.model[3];
+    if (clip.w <= 1e-4f) return;  // behind the camera
+    const float localPerPoint = l.characterSize * kUnitsPerPointPerCharacterSize;
+    const float worldPerPoint = localPerPoint * glm::length(glm::vec3(l.model[1]));
+    if (!(worldPerPoint > 0.0f)) return;
+    const float pixelsPerPoint =
+        std::clamp(worldPerPoint * pixelsPerUnit / clip.w, kMinPixelsPerPoint, kMaxPixelsPerPoint);
+    runs.assign(l.runs.begin(), l.runs.end());
+    for (TextRun& r : runs) r.size *= pixelsPerPoint;
+    TextLayoutOptions options;
+    options.alignment = l.anchor;
+    options.wrap = false;
+    const TextLayoutResult laid = LayoutText(runs, l.font, glm::vec4(0.0f), options);
+    overlay.Glyphs(laid, glm::scale(l.model, glm::vec3(localPerPoint / pixelsPerPoint,
+                                                       localPerPoint / pixelsPerPoint, 1.0f)));
+}
+
 }  // namespace
 
 struct GlRenderBackend::Impl {
     MeshProgram lit, unlit, water;
-    GlShader depth, particles, lines, blit;
+    GlShader depth, particles, blit;
+    // World labels and debug lines (and, between cameras, the canvases).
+    GlOverlay overlay;
     GLint depthViewProj = -1;
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
-    GLint lineViewProj = -1;
     GLint blitPicture = -1;
 
     // The multisampled picture cameras draw into, and its resolved copy (a texture).
@@ -176,8 +234,6 @@ struct GlRenderBackend::Impl {
     size_t instanceCapacity = 0;  // bytes
     GLuint particleVao = 0, particleQuad = 0, particleBuffer = 0;
     size_t particleCapacity = 0;
-    GLuint lineVao = 0, lineBuffer = 0;
-    size_t lineCapacity = 0;
     GLuint emptyVao = 0;
 
     BatchList main, shadow;
@@ -187,11 +243,7 @@ struct GlRenderBackend::Impl {
         glm::vec4 color;
     };
     std::vector<ParticleVertex> particleData;
-    struct LineVertex {
-        glm::vec3 position;
-        glm::vec4 color;
-    };
-    std::vector<LineVertex> lineData;
+    std::vector<TextRun> labelRuns;
 
     void Resize(int w, int h, int samples) {
         if (w == width && h == height) return;
@@ -242,49 +294,14 @@ struct GlRenderBackend::Impl {
             FramebufferComplete("multisampled picture");
         }
 
-        glGenTextures(1, &sceneDepthTexture);
-        glBindTexture(GL_TEXTURE_2D, sceneDepthTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &sceneDepthFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneDepthFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
-                               sceneDepthTexture, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        FramebufferComplete("scene depth");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        MakeDepthTarget(w, h, false, "scene depth", sceneDepthTexture, sceneDepthFbo);
     }
 
     GLuint DrawFbo() const { return msaa.fbo ? msaa.fbo : pictureFbo; }
 
     void MakeShadowMap(int size) {
         shadowSize = size;
-        glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        // Linear filtering of compares gives each tap a 2 x 2 blend.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture,
-                               0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        FramebufferComplete("shadow");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        MakeDepthTarget(size, size, true, "shadow", shadowTexture, shadowFbo);
     }
 
     // Uploads every batch's instances into one buffer and notes each batch's offset.
@@ -329,8 +346,6 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
         m.particleRight = m.particles.Uniform("uCameraRight");
         m.particleUp = m.particles.Uniform("uCameraUp");
     }
-    if (m.lines.Build("lines", shaders::kLineVertex, shaders::kLineFragment))
-        m.lineViewProj = m.lines.Uniform("uViewProj");
     if (m.blit.Build("present", shaders::kBlitVertex, shaders::kBlitFragment)) {
         m.blitPicture = m.blit.Uniform("uPicture");
         m.blit.Use();
@@ -360,20 +375,9 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
                           reinterpret_cast<const void*>(sizeof(glm::vec4)));
     glVertexAttribDivisor(2, 1);
 
-    glGenVertexArrays(1, &m.lineVao);
-    glBindVertexArray(m.lineVao);
-    glGenBuffers(1, &m.lineBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m.lineBuffer);
-    const auto lstride = static_cast<GLsizei>(sizeof(Impl::LineVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lstride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lstride,
-                          reinterpret_cast<const void*>(sizeof(glm::vec3)));
-
     glGenVertexArrays(1, &m.emptyVao);
     glBindVertexArray(0);
-    ui_ = std::make_unique<GlUiPass>(textures_);
+    ui_ = std::make_unique<GlUiPass>(textures_, m.overlay);
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -384,10 +388,10 @@ GlRenderBackend::~GlRenderBackend() {
     const GLuint textures[] = {m.pictureTexture, m.sceneDepthTexture, m.shadowTexture};
     glDeleteTextures(3, textures);
     if (m.pictureDepth) glDeleteRenderbuffers(1, &m.pictureDepth);
-    const GLuint buffers[] = {m.instanceBuffer, m.particleQuad, m.particleBuffer, m.lineBuffer};
-    glDeleteBuffers(4, buffers);
-    const GLuint vaos[] = {m.particleVao, m.lineVao, m.emptyVao};
-    glDeleteVertexArrays(3, vaos);
+    const GLuint buffers[] = {m.instanceBuffer, m.particleQuad, m.particleBuffer};
+    glDeleteBuffers(3, buffers);
+    const GLuint vaos[] = {m.particleVao, m.emptyVao};
+    glDeleteVertexArrays(2, vaos);
 }
 
 void GlRenderBackend::SetPresentTarget(GLuint framebuffer, int width, int height) {
@@ -649,8 +653,22 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     glDepthMask(GL_FALSE);
     drawPass(true, false);
 
-    // 4. Particles (quads face the camera by construction; no culling).
+    // Labels and particles are seen from both sides.
     glDisable(GL_CULL_FACE);
+
+    // 4. World labels, hidden by what stands in front of them.
+    if (!f.labels.empty() && m.overlay) {
+        m.overlay.Clear();
+        m.overlay.Use(textures_.White());
+        // Pixels per world unit at view depth 1 (the projection's vertical scale).
+        const float pixelsPerUnit = 0.5f * static_cast<float>(height_) * f.projection[1][1];
+        for (const LabelDraw& l : f.labels)
+            AddLabel(m.overlay, l, viewProj, pixelsPerUnit, m.labelRuns);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stats_.drawCalls += m.overlay.Draw(viewProj);
+    }
+
+    // 5. Particles (quads face the camera by construction).
     if (!f.particles.empty() && m.particles) {
         const glm::vec3 right(f.view[0][0], f.view[1][0], f.view[2][0]);
         const glm::vec3 upv(f.view[0][1], f.view[1][1], f.view[2][1]);
@@ -699,25 +717,15 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    // 5. Debug lines.
-    if (gizmos_ && !Gizmos::Lines().empty() && m.lines) {
-        m.lineData.clear();
-        for (const GizmoLine& l : Gizmos::Lines()) {
-            m.lineData.push_back({l.from, l.color.ToVec4()});
-            m.lineData.push_back({l.to, l.color.ToVec4()});
-        }
-        const size_t bytes = m.lineData.size() * sizeof(Impl::LineVertex);
-        glBindVertexArray(m.lineVao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.lineBuffer);
-        if (bytes > m.lineCapacity) m.lineCapacity = std::max(bytes, m.lineCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.lineCapacity), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.lineData.data());
-        m.lines.Use();
-        glUniformMatrix4fv(m.lineViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glDisable(GL_DEPTH_TEST);  // outlines show through what hides them
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m.lineData.size()));
-        ++stats_.drawCalls;
+    // 6. Debug lines, over everything: outlines show through what hides them.
+    if (gizmos_ && !Gizmos::Lines().empty() && m.overlay) {
+        m.overlay.Clear();
+        m.overlay.Use(textures_.White(), GL_LINES);
+        for (const GizmoLine& l : Gizmos::Lines())
+            m.overlay.Line(l.from, l.to, GlOverlay::Premultiplied(l.color));
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stats_.drawCalls += m.overlay.Draw(viewProj);
         glEnable(GL_DEPTH_TEST);
     }
 

@@ -182,23 +182,41 @@ void main() {
 }
 )";
 
-// Lines (debug drawing).
-inline constexpr const char* kLineVertex = R"(
+// The overlay (GlOverlay): the UI, world labels and debug lines. Sprites are premultiplied; the
+// atlas holds coverage; a dot fades out over the outer fifth of its radius (uv -1..1 across it).
+inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
 uniform mat4 uViewProj;
+out vec2 vUv;
 out vec4 vColor;
+out float vMode;
 void main() {
+    vUv = aUv;
     vColor = aColor;
+    vMode = aMode;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
-inline constexpr const char* kLineFragment = R"(
+inline constexpr const char* kOverlayFragment = R"(
+in vec2 vUv;
 in vec4 vColor;
+in float vMode;
+uniform sampler2D uSprite;
+uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    if (vMode < 0.5) {
+        fragColor = texture(uSprite, vUv) * vColor;
+    } else if (vMode < 1.5) {
+        fragColor = vColor * texture(uAtlas, vUv).r;
+    } else {
+        float d = length(vUv);
+        fragColor = vColor * (1.0 - smoothstep(0.8, 1.0, d));
+    }
 }
 )";
 

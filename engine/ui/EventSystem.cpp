@@ -69,8 +69,11 @@ void EventSystem::Update() {
         Ref<Button> pressed = pressed_;
         pressed_.Reset();
         if (Button* b = pressed.Get()) {
+            // A button that could not be pressed when the finger came down (a popup's button
+            // still greyed out) does not click when it comes up, even if it is live by then.
+            const bool wasPressed = b->isPressed();
             b->OnPointerUp();
-            if (ButtonAt(p) == b) b->OnPointerClick();
+            if (wasPressed && ButtonAt(p) == b) b->OnPointerClick();
         }
     }
 }

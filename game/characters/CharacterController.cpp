@@ -50,8 +50,37 @@ engine::Material* CharacterController::_material() const {
 }
 
 void CharacterController::OnEnable() {
-    _finish = false;
+    ResetRaceState();
     transform().SetRotation(glm::quat(1, 0, 0, 0));
+}
+
+void CharacterController::ResetRaceState() {
+    // The walk onto the podium of a finish that no longer counts.
+    world().tweens().Kill(gameObject());
+    _finish = false;
+    _controllable = false;
+    if (_falling) StopRoutine(_fallRoutine);
+    _fallRoutine = {};
+    _falling = false;
+    _splashed = false;
+    if (engine::SceneObject* s = splash.Get())
+        if (PoolManager* pool = PoolManager::Existing()) pool->destroy(*s);
+    splash = nullptr;
+    if (_collider) _collider->SetEnabled(true);
+    HoldBody(false);
+    hex = nullptr;
+    onSomeGround = onPlane = onPlatform = onBridge = false;
+    _lastPlatform = nullptr;
+    _currentBridge = nullptr;
+    CleanHexagons();
+    if (Crown) Crown->SetActive(false);
+}
+
+void CharacterController::HoldBody(bool hold) {
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->isKinematic = hold;
+        body->SetVelocity(glm::vec3(0));
+    }
 }
 
 void CharacterController::OnDisable() {
@@ -64,9 +93,7 @@ void CharacterController::Init() {
         a->SetTrigger("idle1");
         a->SetFloat("IdleFloat", engine::Random::Range(0.0f, 1.0f));
     }
-    _finish = false;
-    CleanHexagons();
-    if (Crown) Crown->SetActive(false);
+    ResetRaceState();
 }
 
 void CharacterController::AddHexagons(int n) {
@@ -152,7 +179,7 @@ void CharacterController::Update() {
             VibrationEvents::Soft();
             _falling = true;
             _fallStart = transform().position();
-            StartRoutine(FallenRoutine());
+            _fallRoutine = StartRoutine(FallenRoutine());
             if (_collider) _collider->SetEnabled(false);
         } else {
             hex = GridManager::Instance()->SpawnHexagon(transform().position(), false);
@@ -224,11 +251,14 @@ void CharacterController::CollectFrom(engine::Collider& other) {
 void CharacterController::OnTriggerEnter(engine::Collider& other) {
     if (_finish || !other.gameObject().CompareTag("Finish")) return;
     GameManager* gm = RaceManager();
-    if (!gm || gm->podium.size() > 2) return;
+    // Only a race that is on can be finished: between levels the player's runner still stands
+    // where the last race left it when the next level's finish volume appears.
+    if (!gm || gm->status != GameManager::Status::Playing || gm->podium.size() > 2) return;
     gm->UpdatePodium(*this);
     _finish = true;
     _controllable = false;
-    if (gameObject().name == "Player") InputManager::Instance()->SetInhibit(true);
+    HoldBody(true);
+    if (IsPlayer()) InputManager::Instance()->SetInhibit(true);
     if (_animator) _animator->SetTrigger("jump2");
     PlayFinish(other);
 }

@@ -52,7 +52,16 @@ public:
     bool Finish() const { return _finish; }
     void SetFinish(bool v) { _finish = v; }
 
+    // The player's runner (steered by the joystick), whatever its object is called.
+    virtual bool IsPlayer() const { return false; }
     virtual void Init();
+    // Back to the state of a runner that has never raced: not finished, not falling (a fall cut
+    // short by a level clearing is abandoned, its splash given back), collider on, body free,
+    // no tiles. Run when the runner is enabled, at its level set-up and at the level clearing.
+    virtual void ResetRaceState();
+    // Holds the body where the game puts it (no gravity, no pushes) or lets it go again: a
+    // finisher is held on its podium place while it walks there and afterwards.
+    void HoldBody(bool hold);
     void SetControllable(bool val) { _controllable = val; }
     virtual void AddHexagons(int n);
     void RemoveTopHexagon();
@@ -93,4 +102,5 @@ private:
     void PlayFinish(engine::Collider& finishVolume);
 
     glm::vec3 _fallStart{0.0f};
+    engine::RoutineHandle _fallRoutine{};
 };

@@ -10,6 +10,7 @@
 #include "game/characters/yMath.h"
 #include "game/world/Bridge.h"
 #include "game/world/Platform.h"
+#include "game/world/RaceContext.h"
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
@@ -32,6 +33,16 @@ void EnemyController::Init() {
     status = Status::Idle;
 }
 
+void EnemyController::ResetRaceState() {
+    CharacterController::ResetRaceState();
+    status = status0 = Status::Idle;
+    _target = nullptr;
+    temp_target = glm::vec3(0.0f);
+    _targetReached = false;
+    _middleReached = false;
+    reachedBridgePoints.clear();
+}
+
 void EnemyController::AddHexagons(int n) {
     CharacterController::AddHexagons(n);
     ColorStack(stats.color2);
@@ -39,7 +50,6 @@ void EnemyController::AddHexagons(int n) {
 
 void EnemyController::OnEnable() {
     CharacterController::OnEnable();
-    reachedBridgePoints.clear();
     frequency = engine::Random::Range(0.2f, 0.4f);
     phase = engine::Random::Range(0.0f, kTwoPi);
     maxAmplitude = engine::Random::Range(0.3f, 1.0f);
@@ -52,6 +62,15 @@ void EnemyController::OnTriggerStay(engine::Collider& other) {
 void EnemyController::Update() {
     CharacterController::Update();
     if (hex) ColorLaidTile(*hex, stats.color2);
+    // Once the race is decided the runners' ground rules (tiles, falls) stop, so an opponent
+    // still on its way would glide over the water: it stops where it is and stands idle.
+    if (RaceDecided()) {
+        if (_controllable) {
+            StopAI();
+            if (_animator) _animator->SetBool("run", false);
+        }
+        return;
+    }
     StateStep();
     if (_controllable && !_falling) Move();
 }

@@ -43,6 +43,7 @@ public:
     void StartAI();
     void StopAI();
     void Init() override;
+    void ResetRaceState() override;
     void AddHexagons(int n) override;
 
     void OnEnable() override;

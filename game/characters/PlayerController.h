@@ -16,6 +16,7 @@ public:
 
     void AddHexagons(int n) override;
     void StartIdleAnimation();
+    bool IsPlayer() const override { return true; }
 
     void Awake() override;
     void OnEnable() override;

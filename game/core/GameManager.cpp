@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Layers.h"
@@ -22,6 +23,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/RaceRanking.h"
 #include "game/core/Settings.h"
+#include "game/level_management/LevelLoadManager.h"
 #include "game/level_management/SaveManager.h"
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIPrefabManager.h"
@@ -61,6 +63,9 @@ void GameManager::Awake() {
 void GameManager::OnEnable() {
     KUIActions::HideLevelCompleteAction.Add(this, &GameManager::SetLevelLoadingStatus);
     KUIActions::HideLevelLostAction.Add(this, &GameManager::SetLevelLoadingStatus);
+    KUIActions::RestartLevelAction.Add(this, &GameManager::RestartLevel);
+    Korvel::LevelManagement::LevelLoadManager::OnLevelLoadFailed.Add(this,
+                                                                     &GameManager::LevelLoadFailed);
     // The listener is taken off the very manager it was added to, even if a lookup would now
     // find another.
     LevelManager* levels = LevelManager::Instance();
@@ -71,6 +76,9 @@ void GameManager::OnEnable() {
 void GameManager::OnDisable() {
     KUIActions::HideLevelCompleteAction.Remove(this, &GameManager::SetLevelLoadingStatus);
     KUIActions::HideLevelLostAction.Remove(this, &GameManager::SetLevelLoadingStatus);
+    KUIActions::RestartLevelAction.Remove(this, &GameManager::RestartLevel);
+    Korvel::LevelManagement::LevelLoadManager::OnLevelLoadFailed.Remove(
+        this, &GameManager::LevelLoadFailed);
     if (LevelManager* levels = levelSetupOwner_.Get())
         levels->LevelSetupEvt.RemoveListener(levelSetupListener_);
     levelSetupOwner_ = nullptr;
@@ -92,8 +100,12 @@ void GameManager::Update() {
             if (KUIPrefabManager* kit = KUIPrefabManager::Instance()) kit->ShowTutorial();
             break;
         case Status::WaitingForTap:
-            if (engine::Input::GetMouseButtonDown(0)) {
-                StartRoutine(StartingCountDown());
+            // A level still loading (or one that failed to) is never raced: a tap that comes
+            // first starts the countdown once the level is set up.
+            if (engine::Input::GetMouseButtonDown(0)) tapPending_ = true;
+            if (levelReady_ && tapPending_) {
+                tapPending_ = false;
+                countdown_ = StartRoutine(StartingCountDown());
                 CameraManager::Instance()->CameraSwitch(Type::Start, Type::Game);
                 status = Status::CountDown;
             }
@@ -183,6 +195,8 @@ void GameManager::ResultChecks() {
 void GameManager::ClearLevel() {
     engine::World& w = world();
     podium.clear();
+    levelReady_ = false;
+    tapPending_ = false;
     const size_t placed = placedHexagons.size();
     w.tweens().KillAll();
     PoolManager& pool = *PoolManager::Instance();
@@ -198,11 +212,18 @@ void GameManager::ClearLevel() {
         w.tweens().Kill(e->transform().gameObject());
         pool.destroy(e->gameObject());
     }
-    LevelManager::Instance()->LoadLevel(SaveManager::Instance()->LoadLevelProgress(0));
+    // The player's runner stays in the scene: a finish, a fall or a held body of the level just
+    // played must not reach into the next one (opponents reset when the pool hands them out).
+    if (PlayerController* player = PlayerController::Instance.Get()) player->ResetRaceState();
+    positionsArray.clear();
+    finalPlatform = nullptr;
     CameraManager& cams = *CameraManager::Instance();
     cams.CameraSwitch(Type::Game, Type::Start);
     cams.CameraSwitch(Type::Final, Type::Start);
+    // Before the request: a loader with no levels at all fails within it, and that stops the
+    // cycle for good.
     status = Status::StartingLevel;
+    LevelManager::Instance()->LoadLevel(SaveManager::Instance()->LoadLevelProgress(0));
 }
 
 void GameManager::SetLevelLoadingStatus() {
@@ -214,10 +235,60 @@ void GameManager::SetStatusToLoadingLevel() {
 }
 
 void GameManager::LevelSetup() {
+    // Runners that touched the new level's finish volume before the set-up (the player stands
+    // where the last race left it until the set-up moves it) have not finished this level.
+    podium.clear();
+    finalPlatform = nullptr;
     if (Level* level = world().FindObjectOfType<Level>())
         level->Init();
     else
         engine::Log::Error("GameManager: the loaded level has no Level component");
+    // The set-up's last step names the finish; without it the level was not set up (logged).
+    if (!finalPlatform) {
+        LevelLoadFailed(LevelManager::Instance()->CurrentTemplate());
+        return;
+    }
+    failedInARow_ = 0;
+    levelReady_ = true;
+}
+
+void GameManager::RestartLevel() {
+    // Once the race is decided the result popup leads on; a level still loading is already
+    // being started afresh.
+    if (status != Status::WaitingForTap && status != Status::CountDown && status != Status::Playing)
+        return;
+    // Every analytics start has one end: the attempt given up counts as failed.
+    if (status == Status::Playing) GALevelFail();
+    if (status == Status::CountDown) {
+        StopRoutine(countdown_);
+        CanvasManager::Instance()->HideCountDownCanvas(false);
+    }
+    countdown_ = {};
+    CanvasManager::Instance()->HidePlayerPosition();
+    // The stored progress is the level being played until it is won, so the clearing loads it.
+    status = Status::LevelLoading;
+}
+
+void GameManager::LevelLoadFailed(int templateIndex) {
+    levelReady_ = false;
+    LevelManager& levels = *LevelManager::Instance();
+    const int count = levels.LevelCount();
+    ++failedInARow_;
+    if (templateIndex < 0 || count <= 0 || failedInARow_ >= count) {
+        engine::Log::Error("GameManager: no level of the level set can be built; nothing to play");
+        nothingToPlay_ = true;
+        status = Status::Undefined;
+        return;
+    }
+    if (std::find(reportedBroken_.begin(), reportedBroken_.end(), templateIndex) ==
+        reportedBroken_.end()) {
+        reportedBroken_.push_back(templateIndex);
+        engine::Log::Error("GameManager: level " + std::to_string(levels.Current() + 1) +
+                           " (template " + std::to_string(templateIndex) +
+                           ") cannot be built; it is skipped");
+    }
+    // On to the next level; the stored progress stays where it is until a race is won.
+    levels.LoadLevel(levels.Current() + 1);
 }
 
 void GameManager::ShowLevelComplete() {

@@ -53,6 +53,12 @@ public:
     // Seconds between the dismissal of the result popup and the level clearing.
     float delayLevelLoading = 0.5f;
 
+    // No template of the level set can be built (or the set is empty): the cycle has stopped
+    // after one error line. The app ends a run on it.
+    bool NothingToPlay() const { return nothingToPlay_; }
+    // The requested level has been built and set up; until then a tap does not start the race.
+    bool LevelReady() const { return levelReady_; }
+
     // Called by a runner's finish trigger before it sets its own Finish flag.
     void UpdatePodium(CharacterController& character);
 
@@ -87,6 +93,10 @@ private:
     void SetLevelLoadingStatus();
     void SetStatusToLoadingLevel();
     void LevelSetup();
+    // The pause menu's restart: the level being played starts over from its clearing.
+    void RestartLevel();
+    // The loader could not build the requested level (template index, or -1 for none at all).
+    void LevelLoadFailed(int templateIndex);
     void ShowLevelComplete();
     void ShowLevelLost();
     engine::Routine StartingCountDown();
@@ -99,6 +109,12 @@ private:
     void GALevelFail();
 
     [[maybe_unused]] float _timer = 0;  // part of the authored layout; nothing reads it
+    engine::RoutineHandle countdown_{};
+    bool levelReady_ = false;
+    bool tapPending_ = false;  // the first tap came while the level was still being built
+    bool nothingToPlay_ = false;
+    int failedInARow_ = 0;             // loads that failed since the last level was set up
+    std::vector<int> reportedBroken_;  // template indices already reported as skipped
     engine::Ref<LevelManager> levelSetupOwner_;
     int levelSetupListener_ = 0;
 };

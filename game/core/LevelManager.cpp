@@ -17,6 +17,15 @@ int LevelManager::Current() const {
     return levelManagerPrefab ? levelManagerPrefab->currLevelIndex : 0;
 }
 
+int LevelManager::LevelCount() const {
+    return levelManagerPrefab ? levelManagerPrefab->LevelCount() : 0;
+}
+
+int LevelManager::CurrentTemplate() const {
+    const int n = LevelCount();
+    return n > 0 ? ((Current() % n) + n) % n : -1;
+}
+
 void LevelManager::LoadLevel(int index) {
     if (HasLoader("LoadLevel")) levelManagerPrefab->RequestLoadLevel(index);
 }

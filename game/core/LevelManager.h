@@ -15,6 +15,10 @@ public:
 
     // The loader's current index, not wrapped (0 without a loader).
     int Current() const;
+    // The level set's index of the current level's template (Current() wrapped), or -1 without
+    // levels; and the number of templates in the set.
+    int CurrentTemplate() const;
+    int LevelCount() const;
     void LoadLevel(int index);
 
     // Developer controls for authored buttons; none of them clears the level first.

@@ -13,6 +13,10 @@ public:
     // replaces the current level.
     static LevelLoadAction OnLevelLoaded;
     static LevelLoadAction OnPreLevelLoad;
+    // Raised instead of OnLevelLoaded when a requested level cannot be loaded (no levels, an
+    // empty entry, a template that is missing or does not build); the error is already logged.
+    // The argument is the level set's index of the template, or -1 when there is none.
+    static engine::Event<int> OnLevelLoadFailed;
 
     // The index of the last request, not wrapped: it may exceed the number of levels, or be
     // negative when a caller asked for a negative index.

@@ -24,12 +24,14 @@ engine::Routine PrefabLevelManager::LoadLevelRoutine(int index) {
     const int n = LevelCount();
     if (n == 0) {
         engine::Log::Error("No prefab levels");
+        OnLevelLoadFailed.Raise(-1);
         co_return;
     }
     currLevelIndex = index;
     int i = index % n;  // keeps the sign of the index
     if (i > n - 1 || i < 0) {
         engine::Log::Error("Level index out of range");
+        OnLevelLoadFailed.Raise(-1);
         co_return;
     }
     OnPreLevelLoad.Raise();
@@ -45,11 +47,15 @@ engine::Routine PrefabLevelManager::LoadLevelRoutine(int index) {
     if (path.empty()) {
         // Two empty entries in a row: invalid content, and nothing to instantiate.
         engine::Log::Error("Level template " + std::to_string(i) + " is empty");
+        OnLevelLoadFailed.Raise(i);
         co_return;
     }
     engine::World& world = *engine::World::Current();
     engine::SceneObject* source = engine::Resources::LoadTemplate(world, path);
-    if (!source) co_return;  // reported by the loader
+    if (!source) {  // reported by the loader
+        OnLevelLoadFailed.Raise(i);
+        co_return;
+    }
     InstantiatedLevel = &world.Instantiate(*source, customLevelSpawnPos, customLevelSpawnRot);
     co_await engine::NextFrame();
     OnLevelLoaded.Raise();

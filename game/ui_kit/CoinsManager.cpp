@@ -1,6 +1,7 @@
 #include "game/ui_kit/CoinsManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -28,7 +29,9 @@ void CoinsManager::OnDisable() {
     KUIActions::RemoveCoinsAction.Remove(this, &CoinsManager::RemoveCoins);
 }
 
-void CoinsManager::Start() {
+void CoinsManager::Awake() {
+    // Read at creation, not before the first frame: the lobby shows the label in the frame the
+    // kit is built, and it must show the stored total from then on.
     coins = engine::Platform::Prefs().GetInt("coins", 0);
 }
 

@@ -24,7 +24,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override;
+    void Awake() override;
 
     void SetSettings(Coins::COLOR_CONTAINER colorContainer);
     void Show();
@@ -45,7 +45,7 @@ public:
 
 private:
     void WriteText();
-    int coins = 0;  // never below 0 after a removal
+    int coins = 0;  // 0 to the largest int, whatever is added or removed
 };
 
 }  // namespace KUI

@@ -7,6 +7,7 @@ engine::Event<> KUIActions::PauseOpenAction;
 engine::Event<> KUIActions::PauseCloseAction;
 engine::Event<> KUIActions::ClickVibrationAction;
 engine::Event<> KUIActions::ClickRestartAction;
+engine::Event<> KUIActions::RestartLevelAction;
 engine::Event<> KUIActions::ClickSoundsAction;
 engine::Event<int> KUIActions::ShowLevelCompleteAction;
 engine::Event<> KUIActions::HideLevelCompleteAction;
@@ -40,6 +41,7 @@ void KUIActions::ClearAll() {
     PauseCloseAction.Clear();
     ClickVibrationAction.Clear();
     ClickRestartAction.Clear();
+    RestartLevelAction.Clear();
     ClickSoundsAction.Clear();
     ShowLevelCompleteAction.Clear();
     HideLevelCompleteAction.Clear();

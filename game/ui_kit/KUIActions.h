@@ -17,6 +17,9 @@ public:
     static engine::Event<> PauseCloseAction;
     static engine::Event<> ClickVibrationAction;
     static engine::Event<> ClickRestartAction;
+    // Raised by the pause menu once it has closed after a restart tap; the game restarts the
+    // level it is playing. The kit itself does not listen.
+    static engine::Event<> RestartLevelAction;
     static engine::Event<> ClickSoundsAction;
     static engine::Event<int> ShowLevelCompleteAction;  // stars, 0-3
     static engine::Event<> HideLevelCompleteAction;
@@ -42,6 +45,6 @@ public:
     static engine::Event<> HideScoreAction;
     static engine::Event<int> AddScoreAction;  // points to add
 
-    // Drops every subscriber of all 31 lists (tests that leave a world behind).
+    // Drops every subscriber of all 32 lists (tests that leave a world behind).
     static void ClearAll();
 };

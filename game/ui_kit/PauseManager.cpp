@@ -200,6 +200,7 @@ void PauseManager::Restart() {
 
 void PauseManager::RestartLevel() {
     engine::Log::Debug("KUI:PAUSE:restart level");
+    KUIActions::RestartLevelAction.Raise();
 }
 
 }  // namespace KUI

@@ -38,6 +38,12 @@ PoolManager* PoolManager::Existing() {
 int PoolManager::IndexByTag(const std::string& tag) const {
     for (size_t i = 0; i < objects.size(); ++i)
         if (objects[i].tag == tag) return static_cast<int>(i);
+    // An unknown tag still takes the first pool; the content fault is told once per tag.
+    if (std::find(_unknownTags.begin(), _unknownTags.end(), tag) == _unknownTags.end()) {
+        _unknownTags.push_back(tag);
+        engine::Log::Warning("PoolManager: no pool has the tag \"" + tag + "\"; using \"" +
+                             objects.front().tag + "\"");
+    }
     return 0;
 }
 

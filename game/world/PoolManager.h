@@ -39,6 +39,7 @@ public:
     }
 
 private:
+    mutable std::vector<std::string> _unknownTags;  // reported once each
     engine::SceneObject* MakeCopy(int index, const std::string& tag);
 
     std::vector<std::vector<engine::Ref<engine::SceneObject>>> _stacks;

@@ -20,3 +20,8 @@ bool RacePlaying() {
     GameManager* gm = RaceManager();
     return gm && gm->status == GameManager::Status::Playing;
 }
+
+bool RaceDecided() {
+    GameManager* gm = RaceManager();
+    return gm && gm->status == GameManager::Status::EndLevel;
+}

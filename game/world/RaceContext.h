@@ -11,3 +11,5 @@ GameManager* RaceManager();
 const Settings& RaceSettings();
 // The race is on (the game manager's status is Playing).
 bool RacePlaying();
+// The race has been won or lost and the result is being shown (status EndLevel).
+bool RaceDecided();

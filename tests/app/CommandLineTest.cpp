@@ -308,4 +308,85 @@ TEST(ExecutableTest, AutoplayPrintsOneLinePerResultRepeatablyAndKeepsTheRecordsC
     EXPECT_EQ(ResultLines(again.output), lines) << again.output;
 }
 
+// Wins and losses counted from the result lines agree with the stored progress (the index of the
+// next level: the wins plus the levels skipped on the way) and with the analytics and attribution
+// logs of the same data directory.
+void ExpectRecordsAgree(const hexway_test::TempDir& data, const std::vector<std::string>& lines,
+                        int skipped = 0) {
+    int wins = 0, losses = 0;
+    for (const auto& l : lines) {
+        wins += l.find(": won, place ") != std::string::npos;
+        losses += l.find(": lost") != std::string::npos;
+    }
+    EXPECT_EQ(wins + losses, static_cast<int>(lines.size()));
+    const std::string prefs = data.Read("prefs.json");
+    EXPECT_NE(prefs.find("\"level_progress\": " + std::to_string(wins + skipped)),
+              std::string::npos)
+        << prefs;
+    const std::string events = data.Read("analytics.jsonl");
+    EXPECT_EQ(CountOf(events, "\"status\":\"complete\""), wins);
+    EXPECT_EQ(CountOf(events, "\"status\":\"fail\""), losses);
+    EXPECT_EQ(CountOf(events, "\"status\":\"start\""), wins + losses);
+    EXPECT_EQ(CountOf(data.Read("attribution.jsonl"), "af_level_achieved"), wins);
+}
+
+// This run once retried level 30 after a loss and printed "won, place 2, 0.0 s": the player had
+// walked into the finish volume after the three opponents, the next level's finish volume
+// appeared around it before the set-up, and that finish (with its walk to the podium) was kept.
+// No race is decided in its first moments, and the records agree with the lines.
+TEST(ExecutableTest, ARetryAfterALossIsRacedNotAnInstantWin) {
+    hexway_test::TempDir data;
+    const Result r = RunHexway(
+        "--headless --autoplay --levels 34 --seed 4 --fixed-dt 0.016666 "
+        "--content " +
+        kContent + " --data-dir " + data.path().string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto lines = ResultLines(r.output);
+    ASSERT_EQ(lines.size(), 34u) << r.output;
+    for (const auto& l : lines) {
+        const size_t at = l.find(", place ");
+        if (at == std::string::npos) continue;
+        const double seconds = std::stod(l.substr(l.rfind(", ") + 2));
+        EXPECT_GT(seconds, 3.0) << l;
+    }
+    ExpectRecordsAgree(data, lines);
+}
+
+// A level that cannot be built is reported once and never raced; when no level can be built
+// (the shared bridge part is broken, or the level list is empty) the run stops with exit 1.
+TEST(ExecutableTest, LevelsThatCannotBeBuiltAreSkippedOrEndTheRun) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"second level broken", "levels/level_02.json", "{ not json", 0, "cannot be built"},
+        {"first level broken", "levels/level_01.json", "{ not json", 0, "cannot be built"},
+        {"bridge part broken", "levels/parts/bridge.json", "{ not json", 1, "nothing to play"},
+        {"no levels", "config/level_set.json",
+         R"({ "type": "LevelSetPrefab", "levelPrefabs": [] })", 1, "nothing to play"},
+    };
+    for (const Case& c : cases) {
+        hexway_test::TempDir content, data;
+        std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
+        content.Write(c.file, c.text);
+        const Result r = RunHexway(
+            "--headless --autoplay --levels 3 --seed 1 --fixed-dt 0.016666 "
+            "--content " +
+            content.path().string() + " --data-dir " + data.path().string());
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+        EXPECT_EQ(CountOf(r.output, c.message), 1) << c.what << "\n" << r.output;
+        const auto lines = ResultLines(r.output);
+        EXPECT_EQ(lines.size(), c.status == 0 ? 3u : 0u) << c.what << "\n" << r.output;
+        const std::string broken =
+            c.file == std::string("levels/level_01.json") ? "(template 0)" : "(template 1)";
+        for (const auto& l : lines)
+            EXPECT_EQ(l.find(broken), std::string::npos) << c.what << ": " << l;
+        if (c.status == 0) ExpectRecordsAgree(data, lines, /*skipped=*/1);
+    }
+}
+
 }  // namespace

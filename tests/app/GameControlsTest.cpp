@@ -4,49 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/World.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/Resources.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "game/characters/InputManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui_kit/PauseManager.h"
-#include "tests/game/core/RaceLoop.h"
+#include "tests/game/support/MainSceneTest.h"
 
 namespace {
 
 using Status = GameManager::Status;
-constexpr float kDt = 1.0f / 60.0f;
 
-class GameControlsTest : public ::testing::Test {
+class GameControlsTest : public racetest::MainSceneTest {
 protected:
-    void SetUp() override {
-        racetest::FreshGameServices();
-        world = std::make_unique<engine::World>();
-        engine::InstallSceneBuilder(*world);
-        ASSERT_TRUE(engine::LoadScene(*world, "main"));
-        KUI::PauseManager::opened = false;
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Resources::Clear();
-        engine::Input::Reset();
-        engine::Platform::Reset();
-    }
-    template <class F>
-    bool RunUntil(F done, float seconds) {
-        const double end = world->time().time + seconds;
-        while (!done()) {
-            if (world->time().time > end) return false;
-            world->Step(kDt);
-        }
-        return true;
-    }
-    GameManager& gm() { return *GameManager::Instance(); }
-    std::unique_ptr<engine::World> world;
+    void BeforeLoad() override { KUI::PauseManager::opened = false; }
 };
 
 TEST_F(GameControlsTest, BackOpensAndClosesThePauseMenuAndATapStartsTheRace) {

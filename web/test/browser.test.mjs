@@ -19,9 +19,17 @@ const shots = resolve(process.env.HEXWAY_SHOTS || join(out, '../shots'));
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // GameManager's statuses as the debug hook reports them.
 const Status = { WaitingForTap: 2, CountDown: 3, Playing: 4 };
-// Software rendering on a busy machine is slow: generous limits, the figures are reported.
-const kLoadTimeoutMs = 60000;
-const kRaceStartTimeoutMs = 30000;
+// Software rendering on a busy machine is slow (single frames of several seconds while SwiftShader
+// compiles a shader): generous limits in wall time, the figures are reported. What the game must
+// do promptly is counted in its frames.
+const kLoadTimeoutMs = 180000;
+const kRaceStartTimeoutMs = 180000;
+const kSteerHoldMs = 120000;
+const kBotRaceTimeoutMs = 600000;
+// A tap is read on the frame after it lands; a few frames of slack for the page's event queue.
+const kTapFrames = 10;
+// Frames the runner is left untouched to see that it stands still (half a second at 60 fps).
+const kIdleFrames = 30;
 
 let server;
 let browser;
@@ -66,6 +74,12 @@ async function waitForStatus(page, status, timeout) {
   await page.waitForFunction((s) => window.hexway.state().status === s, status, { timeout });
 }
 
+// Waits until the game has drawn `n` more frames.
+async function waitFrames(page, n) {
+  const from = (await page.evaluate(() => window.hexway.frameStats())).frames;
+  await page.waitForFunction((f) => window.hexway.frameStats().frames >= f, from + n, { timeout: kRaceStartTimeoutMs });
+}
+
 // A finger put down at `from` and moved to `to` in `steps` moves over `ms`, then held until
 // `done(page)` holds or `holdMs` have passed, and lifted. Software rendering on a busy machine
 // runs the game slower than the clock, so the hold waits for the game rather than a set time.
@@ -85,8 +99,11 @@ async function drag(page, from, to, steps, ms, holdMs, done) {
   await cdp.detach();
 }
 
-test('the race in a phone browser: load, tap, countdown, steering, screenshot, stored level', async () => {
+test('the race in a phone browser: load, tap, countdown, steering, screenshot, stored level', async (t) => {
   const context = await browser.newContext(phone);
+  // A failed test's page would go on drawing in the browser's one GPU process, which SwiftShader
+  // shares between pages, and starve the next test.
+  t.after(() => context.close());
   const first = await open(context);
   const { page } = first;
   const loaded = await page.evaluate(() => window.hexway.firstFrameMs);
@@ -113,8 +130,18 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   const level = (await state(page)).level;
   const box = await page.locator('#canvas').boundingBox();
   const center = { x: box.x + box.width / 2, y: box.y + box.height * 0.7 };
+  // Counted from the frame on which the finger lands: on a busy machine the tap itself can take
+  // the test many frames to deliver.
+  await page.evaluate(() => {
+    window.hexway.frameStats(true);
+    document.getElementById('canvas').addEventListener('touchstart', () => {
+      window.hexwayTapFrame = window.hexway.frameStats().frames;
+    }, { once: true, capture: true });
+  });
   await page.touchscreen.tap(center.x, center.y);
-  await waitForStatus(page, Status.CountDown, 5000);
+  await waitForStatus(page, Status.CountDown, kRaceStartTimeoutMs);
+  const tapFrames = await page.evaluate(() => window.hexway.frameStats().frames - window.hexwayTapFrame);
+  assert.ok(tapFrames <= kTapFrames, `the countdown started ${tapFrames} frames after the tap`);
   await waitForStatus(page, Status.Playing, kRaceStartTimeoutMs);
 
   await page.evaluate(() => window.hexway.frameStats(true));
@@ -122,12 +149,19 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   // Untouched, the runner stands; a touch drag up the screen runs it forward.
   const ground = (a, b) => Math.hypot(b.player[0] - a.player[0], b.player[2] - a.player[2]);
   const idleFrom = await state(page);
-  await page.waitForTimeout(1500);
+  await waitFrames(page, kIdleFrames);
   const before = await state(page);
   const idle = ground(idleFrom, before);
   const kSteerMetres = 1;
-  await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, 20000,
-    async (p) => ground(before, await state(p)) > 2 * kSteerMetres);
+  // The game is held the moment the runner has gone far enough, so that the screenshot shows the
+  // race under way: on a busy machine each of the test's round trips takes many frames.
+  await drag(page, center, { x: center.x, y: center.y - 120 }, 10, 300, kSteerHoldMs,
+    (p) => p.evaluate(({ from, metres }) => {
+      const s = window.hexway.state();
+      const far = Math.hypot(s.player[0] - from[0], s.player[2] - from[2]) > metres;
+      if (far) Browser.mainLoop.pause();
+      return far;
+    }, { from: before.player, metres: 2 * kSteerMetres }));
   const moved = await state(page);
   const distance = ground(before, moved);
   console.log(`# runner moved ${distance.toFixed(2)} m under the finger, ${idle.toFixed(2)} m untouched`);
@@ -135,8 +169,9 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
   assert.ok(distance > kSteerMetres, `the runner did not move under the finger (${distance} m)`);
 
   const frames = await page.evaluate(() => window.hexway.frameStats());
-  console.log(`# browser race frames: ${frames.frames} frames, mean ${frames.meanMs.toFixed(2)} ms` +
-    ` (update ${frames.meanUpdateMs.toFixed(2)} ms)`);
+  console.log(`# browser race frames: ${frames.frames} frames, app frame median ` +
+    `${frames.medianUpdateMs.toFixed(2)} ms, mean ${frames.meanUpdateMs.toFixed(2)} ms, ` +
+    `longest ${frames.maxUpdateMs.toFixed(0)} ms`);
   // SwiftShader draws far slower than the page asks for frames: with the game held, the
   // compositor catches up with the last frame drawn.
   await page.evaluate(() => Browser.mainLoop.pause());
@@ -177,9 +212,10 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
 
 // The bot plays one level at a fixed frame time, in the browser and (when HEXWAY_NATIVE names a
 // native hexway) on the desktop build with the same command line: the frame times side by side.
-test('a bot race in the browser, next to the native build', async () => {
+test('a bot race in the browser, next to the native build', async (t) => {
   const args = { autoplay: '', levels: '1', seed: '1', 'fixed-dt': '0.016666' };
   const context = await browser.newContext(phone);
+  t.after(() => context.close());
   const page = await context.newPage();
   const results = [];
   const errors = [];
@@ -192,12 +228,13 @@ test('a bot race in the browser, next to the native build', async () => {
   await page.waitForFunction(() => window.hexway && window.hexway.firstFrameMs !== undefined, null, {
     timeout: kLoadTimeoutMs,
   });
-  await page.waitForFunction(() => !window.hexway.state().running, null, { timeout: 280000 });
+  await page.waitForFunction(() => !window.hexway.state().running, null, { timeout: kBotRaceTimeoutMs });
   const web = await page.evaluate(() => window.hexway.frameStats());
   await context.close();
   assert.deepEqual(errors, []);
   assert.equal(results.length, 1, `one level result expected, got ${JSON.stringify(results)}`);
-  console.log(`# browser: ${results[0]}; ${web.frames} frames, app frame ${web.meanUpdateMs.toFixed(3)} ms`);
+  console.log(`# browser: ${results[0]}; ${web.frames} frames, app frame median ` +
+    `${web.medianUpdateMs.toFixed(3)} ms, mean ${web.meanUpdateMs.toFixed(3)} ms, longest ${web.maxUpdateMs.toFixed(0)} ms`);
   const figures = { browser: { result: results[0], ...web } };
 
   if (process.env.HEXWAY_NATIVE) {

@@ -127,12 +127,65 @@ TEST_F(AnimatorTest, ParametersTheControllerDoesNotHaveAreHarmless) {
     world.StepFrames(3, kDt);
     EXPECT_EQ(anim.currentStateName(), "Shown");
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
-    EXPECT_EQ(anim.triggerHistory(), (std::vector<std::string>{"jump"}));
+    // One warning per name the controller lacks (or has with another type), not one per call.
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 5);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no trigger parameter \"jump\""));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no bool parameter \"hide\""));
+    anim.SetTrigger("jump");
+    anim.SetFloat("speed", 1.0f);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 5);
+    EXPECT_EQ(anim.triggerHistory(), (std::vector<std::string>{"jump", "jump"}));
 
     anim.SetFloat("IdleFloat", 0.25f);
     anim.SetInteger("level", 4);
     EXPECT_FLOAT_EQ(anim.GetFloat("IdleFloat"), 0.25f);
     EXPECT_EQ(anim.GetInteger("level"), 4);
+}
+
+// A trigger on a transition from any state is a request to play its target: asked again while
+// the target plays, it starts it over (unless the content says not to). Lasting conditions never
+// restart the state they hold in, or it would start over every frame.
+TEST(AnimatorAnyStateTest, TriggersReEnterTheirStateLastingConditionsDoNot) {
+    struct Case {
+        const char* what;
+        AnimatorParameterType type;
+        bool canTransitionToSelf;
+        bool restarts;
+    };
+    for (const Case& k : {Case{"trigger", AnimatorParameterType::Trigger, true, true},
+                          Case{"trigger, opted out", AnimatorParameterType::Trigger, false, false},
+                          Case{"bool", AnimatorParameterType::Bool, true, false}}) {
+        World world;
+        SceneObject& o = world.CreateObject("fade");
+        auto c = std::make_shared<AnimatorController>();
+        c->parameters = {{"go", k.type}};
+        c->states = {{"Idle", Clip(0.1f, false)}, {"Fade", Clip(1.0f, false)}};
+        AnimatorTransition t;
+        t.from = "Any";
+        t.to = "Fade";
+        t.conditions = {Cond("go", AnimatorConditionMode::If)};
+        t.canTransitionToSelf = k.canTransitionToSelf;
+        c->transitions = {t};
+        auto& a = o.AddComponent<Animator>();
+        a.controller = c;
+        auto request = [&] {
+            if (k.type == AnimatorParameterType::Trigger)
+                a.SetTrigger("go");
+            else
+                a.SetBool("go", true);
+        };
+        request();
+        world.Step(kDt);
+        ASSERT_EQ(a.currentStateName(), "Fade") << k.what;
+        world.StepFrames(4, kDt);
+        const float before = a.normalizedTime();
+        request();
+        world.Step(kDt);
+        EXPECT_EQ(a.currentStateName(), "Fade") << k.what;
+        EXPECT_EQ(a.normalizedTime() < before, k.restarts) << k.what;
+        world.StepFrames(2, kDt);
+        EXPECT_GT(a.normalizedTime(), k.restarts ? 0.15f : before) << k.what << ": no restart loop";
+    }
 }
 
 TEST_F(AnimatorTest, WithoutAControllerEverythingIsHarmless) {

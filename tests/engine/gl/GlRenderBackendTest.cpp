@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HexGrid.h"
 #include "engine/World.h"
 #include "engine/gl/GlShader.h"
 #include "engine/input/Input.h"
@@ -20,9 +21,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "tests/engine/platform/sdl/GlContextFixture.h"
+#include "engine/ui/TextMesh.h"
+#include "tests/engine/gl/GlFixture.h"
 
 using namespace engine;
+using hexway_test::PixelBox;
 
 namespace {
 
@@ -33,36 +36,18 @@ struct Rgb {
     float Luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
 };
 
-class GlRenderBackendTest : public hexway_test::GlContextFixture,
-                            public ::testing::WithParamInterface<bool> {
+class GlRenderBackendTest : public hexway_test::GlFixture {
 protected:
-    sdl::WindowConfig Config() const override {
-        return hexway_test::TestWindowConfig(kWidth, kHeight, GetParam());
-    }
+    GlRenderBackendTest() : GlFixture(kWidth, kHeight) {}
     void SetUp() override {
-        hexway_test::GlContextFixture::SetUp();
+        GlFixture::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_EQ(gl::IsEs(), GetParam());
-        Input::Reset();
-        Input::SetScreenSize(kWidth, kHeight);
-        gl::GlBackendOptions options;
-        options.msaaSamples = 0;  // exact colours at edges are not what these tests look at
-        backend = std::make_unique<gl::GlRenderBackend>(options);
-        Graphics::SetBackend(backend.get());
-        world = std::make_unique<World>();
         SceneObject& o = world->CreateObject("Main Camera");
         o.tag = "MainCamera";
         camera = &o.AddComponent<Camera>();
         camera->backgroundColor = kBackground;
         o.transform().SetPosition({0.0f, 8.0f, -5.0f});
         o.transform().LookAt({0.0f, 0.0f, 0.0f});
-    }
-    void TearDown() override {
-        world.reset();
-        Graphics::SetBackend(nullptr);
-        backend.reset();
-        Input::Reset();
-        hexway_test::GlContextFixture::TearDown();
     }
 
     static std::shared_ptr<Material> MakeMaterial(const char* shader, const Color& c) {
@@ -79,20 +64,9 @@ protected:
         r.sharedMaterial = std::move(material);
         return r;
     }
-    void Frame(float dt = 1.0f / 60.0f) {
-        world->Step(dt);
-        int w = 0, h = 0;
-        pixels = backend->ReadPixels(w, h);
-        ASSERT_EQ(w, kWidth);
-        ASSERT_EQ(h, kHeight);
-    }
-    // At screen pixel (x, y), origin bottom-left as Camera::WorldToScreenPoint gives it.
     Rgb At(float x, float y) const {
-        const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
-        EXPECT_TRUE(px >= 0 && px < kWidth && py >= 0 && py < kHeight) << px << ", " << py;
-        const size_t i =
-            (static_cast<size_t>(kHeight - 1 - py) * kWidth + static_cast<size_t>(px)) * 4;
-        return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f};
+        const glm::vec4 p = Pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        return {p.r, p.g, p.b};
     }
     Rgb AtWorld(const glm::vec3& p) const {
         const glm::vec3 s = camera->WorldToScreenPoint(p);
@@ -106,15 +80,12 @@ protected:
 
     static constexpr Color kBackground{0.2f, 0.4f, 0.6f, 1.0f};
     static constexpr float kByte = 1.5f / 255.0f;
-    std::unique_ptr<gl::GlRenderBackend> backend;
-    std::unique_ptr<World> world;
     Camera* camera = nullptr;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_P(GlRenderBackendTest, AnEmptyPixelShowsTheCamerasBackground) {
     Add("tile", Mesh::HexPrism(), MakeMaterial("Unlit", Color::Red()), {0, 0, 0});
-    Frame();
+    Draw();
     ExpectNear(At(2, 2), kBackground, kByte, "corner");
     ExpectNear(At(kWidth - 3, kHeight - 3), kBackground, kByte, "opposite corner");
 }
@@ -131,7 +102,7 @@ TEST_P(GlRenderBackendTest, TilesShowTheirOwnColourAtTheirProjectedCentresFromOn
         Add("tile", mesh, shared, at).material().SetColor(colours[i]);
         centres.push_back(at + glm::vec3(0.0f, 0.1f, 0.0f));  // the top face
     }
-    Frame();
+    Draw();
     for (int i = 0; i < 3; ++i) ExpectNear(AtWorld(centres[i]), colours[i], kByte, "tile");
     EXPECT_EQ(backend->lastFrameStats().drawCalls, 1);
     EXPECT_EQ(backend->lastFrameStats().instances, 3);
@@ -149,7 +120,7 @@ TEST_P(GlRenderBackendTest, AThousandRecolouredTilesAreOneInstancedCallPerMeshSh
     }
     auto box = Mesh::Box();
     Add("other", box, MakeMaterial("Unlit", Color::Blue()), {0, 0, 3});
-    Frame();
+    Draw();
     EXPECT_EQ(backend->lastFrameStats().drawCalls, 2);
     EXPECT_EQ(backend->lastFrameStats().instances, 1001);
 }
@@ -168,7 +139,7 @@ TEST_P(GlRenderBackendTest, AFadedTileBlendsTowardTheWaterUnderIt) {
     for (const Case& c : {Case{1.0f, tile}, Case{0.5f, Lerp(water, tile, 0.5f)},
                           Case{0.25f, Lerp(water, tile, 0.25f)}, Case{0.0f, water}}) {
         r.material().SetFloat("_Fade", c.fade);
-        Frame();
+        Draw();
         ExpectNear(AtWorld(top), c.expected, 3.0f / 255.0f,
                    ("fade " + std::to_string(c.fade)).c_str());
     }
@@ -189,13 +160,13 @@ TEST_P(GlRenderBackendTest, AShadowedPixelIsDarkerThanTheSameSurfaceLit) {
     ASSERT_LT(d.y, -0.5f);
     const glm::vec3 shadowed = boxAt + d * (boxAt.y / -d.y);
     const glm::vec3 open = shadowed - glm::vec3(5.0f, 0.0f, 0.0f);
-    Frame();
+    Draw();
     const float dark = AtWorld(shadowed).Luma(), lit = AtWorld(open).Luma();
     EXPECT_LT(dark, lit * 0.75f) << "shadowed " << dark << " lit " << lit;
     EXPECT_GT(dark, 0.05f);  // the ambient term still reaches it
 
     sun.shadows = false;
-    Frame();
+    Draw();
     EXPECT_NEAR(AtWorld(shadowed).Luma(), AtWorld(open).Luma(), 2.0f / 255.0f);
     RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
 }
@@ -208,7 +179,7 @@ TEST_P(GlRenderBackendTest, WorldToScreenOfAnObjectIsWhereItIsDrawn) {
     const glm::vec3 l(-2.0f, 0.0f, 1.0f), r(1.5f, 0.0f, -1.0f);
     Add("left", box, MakeMaterial("Unlit", left), l);
     Add("right", box, MakeMaterial("Unlit", right), r);
-    Frame();
+    Draw();
     const glm::vec3 sl = camera->WorldToScreenPoint(l), sr = camera->WorldToScreenPoint(r);
     EXPECT_LT(sl.x, kWidth / 2.0f);
     EXPECT_GT(sr.x, kWidth / 2.0f);
@@ -235,7 +206,7 @@ TEST_P(GlRenderBackendTest, AParticleBurstIsVisibleForItsLifetimeAndGoneAfter) {
     const glm::vec3 at = o.transform().position();
     float t = 0.0f;
     while (t < 0.4f) {
-        Frame(0.05f);
+        Draw(0.05f);
         t += 0.05f;
         ASSERT_GT(p.particleCount(), 0) << t;
         const Rgb c = AtWorld(at);
@@ -244,7 +215,7 @@ TEST_P(GlRenderBackendTest, AParticleBurstIsVisibleForItsLifetimeAndGoneAfter) {
         EXPECT_LT(c.b, 0.3f) << t;
     }
     while (t < 0.8f) {
-        Frame(0.05f);
+        Draw(0.05f);
         t += 0.05f;
     }
     EXPECT_EQ(p.particleCount(), 0);
@@ -256,11 +227,11 @@ TEST_P(GlRenderBackendTest, AnEditedMeshIsRedrawnOnceMarkedChanged) {
     auto mesh = Mesh::Box(glm::vec3(0.5f));
     Add("box", mesh, MakeMaterial("Unlit", Color::Red()), {0, 0, 0});
     const glm::vec3 beside(2.0f, 0.0f, 0.0f);
-    Frame();
+    Draw();
     ExpectNear(AtWorld(beside), kBackground, kByte, "before");
     for (glm::vec3& v : mesh->positions) v += beside;
     mesh->MarkChanged();
-    Frame();
+    Draw();
     ExpectNear(AtWorld(beside), Color::Red(), kByte, "after");
 }
 
@@ -281,38 +252,197 @@ TEST_P(GlRenderBackendTest, ASpotLightBrightensTheFloorInsideItsConeOnly) {
     spot.intensity = 2.0f;
     spot.spotAngle = 30.0f;
     spot.innerSpotAngle = 20.0f;
-    Frame();
+    Draw();
     const float inside = AtWorld({1.0f, 0.0f, 0.0f}).Luma();
     const float outside = AtWorld({-3.0f, 0.0f, 0.0f}).Luma();
     EXPECT_GT(inside, outside + 0.2f) << inside << " " << outside;
     spotObj.SetActive(false);
-    Frame();
+    Draw();
     EXPECT_NEAR(AtWorld({1.0f, 0.0f, 0.0f}).Luma(), outside, 2.0f / 255.0f);
     RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
 }
 
-// Collider outlines show only while both the debug lines and the backend's switch are on.
-TEST_P(GlRenderBackendTest, GizmosOutlineCollidersOnlyWhenSwitchedOn) {
-    world->CreateObject("crate").AddComponent<BoxCollider>().size = {2.0f, 2.0f, 2.0f};
-    auto greenPixels = [&] {
-        int n = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            if (pixels[i + 1] > 230 && pixels[i] < 30) ++n;
-        return n;
+// A point light brightens the floor most straight under it, less toward its range, not at all
+// beyond it; switched off, the floor is as the sun alone lights it.
+TEST_P(GlRenderBackendTest, APointLightFadesOverItsRange) {
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+    Add("floor", Mesh::Plane(30.0f, 1), MakeMaterial("Standard", Color::White()), {0, 0, 0});
+    SceneObject& sunObj = world->CreateObject("sun");
+    sunObj.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    sunObj.AddComponent<Light>().intensity = 0.3f;
+    SceneObject& lampObj = world->CreateObject("lamp");
+    const glm::vec3 lampAt(0.0f, 1.0f, 0.0f);
+    lampObj.transform().SetPosition(lampAt);
+    Light& lamp = lampObj.AddComponent<Light>();
+    lamp.type = LightType::Point;
+    lamp.range = 3.0f;
+    lamp.intensity = 2.0f;
+    lamp.color = Color(1.0f, 0.5f, 0.0f);  // warm: the floor turns toward orange
+    Draw();
+    struct Case {
+        float x;  // along the floor from under the lamp
+        const char* where;
     };
-    Gizmos::enabled = true;
-    backend->SetGizmos(true);
-    Frame();
-    EXPECT_GT(greenPixels(), 100);
-    backend->SetGizmos(false);
-    Frame();
-    EXPECT_EQ(greenPixels(), 0);
-    Gizmos::enabled = false;
+    const Case cases[] = {{0.0f, "under the lamp"}, {1.5f, "halfway"}, {-3.2f, "out of range"}};
+    float red[3], blue[3];
+    for (int i = 0; i < 3; ++i) {
+        const Rgb c = AtWorld({cases[i].x, 0.0f, 0.0f});
+        red[i] = c.r;
+        blue[i] = c.b;
+    }
+    EXPECT_GT(red[0], red[1] + 0.1f) << cases[0].where;
+    EXPECT_GT(red[1], red[2] + 0.05f) << cases[1].where;
+    EXPECT_NEAR(blue[0], blue[2], 2.0f / 255.0f);  // the lamp has no blue
+    lampObj.SetActive(false);
+    Draw();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(AtWorld({cases[i].x, 0.0f, 0.0f}).r, red[2], 2.0f / 255.0f) << cases[i].where;
+    RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
 }
 
+// Where the sea meets an island, the water is lighter than the open sea around it; only a camera
+// that asks for the scene's depth draws the band.
+TEST_P(GlRenderBackendTest, TheWaterIsLighterWhereItMeetsAnIsland) {
+    auto water = std::make_shared<Material>("Water");
+    water->SetColor(Color(0.1f, 0.3f, 0.6f));
+    water->SetColor("_DeepWater", Color(0.0f, 0.0f, 0.0f, 0.0f));  // no deep tone
+    Add("sea", Mesh::Plane(40.0f, 40), water, {0, 0, 0});
+    Add("island", Mesh::Box(glm::vec3(2.0f, 1.0f, 2.0f)), MakeMaterial("Unlit", Color::Red()),
+        {0, 0, 0});
+    // Just in front of the island's near side, and as far off to the side in the open sea.
+    const glm::vec3 shore(0.0f, 0.0f, -1.1f), open(-2.5f, 0.0f, -1.1f);
+    struct Case {
+        int mode;
+        bool band;
+    };
+    for (const Case c : {Case{kDepthTextureDepth, true}, Case{kDepthTextureNone, false}}) {
+        SCOPED_TRACE(c.mode);
+        camera->depthTextureMode = c.mode;
+        Draw();
+        const float atShore = AtWorld(shore).Luma(), atSea = AtWorld(open).Luma();
+        if (c.band)
+            EXPECT_GT(atShore, atSea + 0.15f) << atShore << " " << atSea;
+        else
+            EXPECT_NEAR(atShore, atSea, 0.04f);
+    }
+}
+
+// Collider outlines (green) and the grid's cells around the point in view (cyan) show only while
+// both the debug lines and the backend's switch are on.
+TEST_P(GlRenderBackendTest, GizmosOutlineCollidersAndGridCellsOnlyWhenSwitchedOn) {
+    world->CreateObject("crate").AddComponent<BoxCollider>().size = {2.0f, 2.0f, 2.0f};
+    Grid& grid = world->CreateObject("grid").AddComponent<Grid>();
+    auto isGreen = [](glm::vec4 p) { return p.g > 0.9f && p.r < 0.12f && p.b < 0.12f; };
+    auto isCyan = [](glm::vec4 p) { return p.g > 0.8f && p.b > 0.9f && p.r < 0.12f; };
+    // Near the middle of the edge between the corners at +z and +x+z of the cell in view, and
+    // that cell's centre.
+    const glm::ivec3 cell = grid.WorldToCell({0.0f, 0.0f, 0.0f});
+    const glm::vec3 centre = grid.CellToWorld(cell);
+    const glm::vec3 edge =
+        centre + glm::vec3(0.25f * grid.cellSize.x, 0.0f, 0.375f * grid.cellSize.y);
+    const glm::vec3 e = camera->WorldToScreenPoint(edge);
+    const int ex = static_cast<int>(e.x), ey = static_cast<int>(e.y);
+    Gizmos::enabled = true;
+    backend->SetGizmos(true);
+    Draw();
+    EXPECT_GT(Find(isGreen).count, 100);
+    EXPECT_GT(Find(isCyan).count, 300);
+    EXPECT_FALSE(Find(isCyan, ex - 2, ey - 2, ex + 3, ey + 3).empty()) << ex << ", " << ey;
+    const glm::vec3 c = camera->WorldToScreenPoint(centre);
+    EXPECT_FALSE(isCyan(Pixel(static_cast<int>(c.x), static_cast<int>(c.y))));
+    backend->SetGizmos(false);
+    Draw();
+    EXPECT_TRUE(Find(isGreen).empty());
+    EXPECT_TRUE(Find(isCyan).empty());
+    Gizmos::enabled = false;
+    backend->SetGizmos(true);
+    Draw();
+    EXPECT_TRUE(Find(isCyan).empty());
+}
+
+class GlLabelTest : public GlRenderBackendTest {
+protected:
+    // A label turned to the camera as the runners' names are.
+    TextMesh& AddLabel(const std::string& text, const glm::vec3& at, float characterSize) {
+        SceneObject& o = world->CreateObject("label");
+        o.transform().SetPosition(at);
+        const Transform& eye = camera->transform();
+        o.transform().SetRotation(LookRotation(eye.forward(), eye.up()));
+        auto& t = o.AddComponent<TextMesh>();
+        t.text = text;
+        t.fontSize = 48.0f;
+        t.characterSize = characterSize;
+        t.color = Color::Red();
+        return t;
+    }
+    static bool Red(glm::vec4 p) { return p.r > 0.6f && p.g < 0.3f && p.b < 0.4f; }
+    static bool Green(glm::vec4 p) { return p.g > 0.6f && p.r < 0.3f && p.b < 0.4f; }
+};
+
+// A label draws in its colour around the point its object projects to, at the size its
+// characterSize asks for: 48 points at 0.05 units per point are 2.4 units from line to line.
+TEST_P(GlLabelTest, ALabelDrawsInItsColourWhereItsObjectProjects) {
+    const glm::vec3 at(0.5f, 1.0f, 0.0f);
+    TextMesh& label = AddLabel("HH", at, 0.5f);
+    Draw();
+    const glm::vec3 s = camera->WorldToScreenPoint(at);
+    const PixelBox red = Find(Red);
+    ASSERT_FALSE(red.empty());
+    EXPECT_NEAR(red.center().x, s.x, 3.0f);
+    EXPECT_NEAR(red.center().y, s.y, 4.0f);
+    // A capital stands about seven tenths of the line: 1.7 units, as far away as the label.
+    const float unitPixels = camera->WorldToScreenPoint(at + camera->transform().up()).y - s.y;
+    EXPECT_NEAR(static_cast<float>(red.height()), 1.7f * unitPixels, 0.2f * unitPixels);
+    EXPECT_GT(red.width(), red.height());  // two letters side by side
+
+    label.characterSize = 0.25f;
+    Draw();
+    const PixelBox half = Find(Red);
+    ASSERT_FALSE(half.empty());
+    EXPECT_NEAR(static_cast<float>(half.height()), 0.5f * static_cast<float>(red.height()), 2.0f);
+    EXPECT_NEAR(half.center().x, s.x, 3.0f);
+}
+
+// Read the right way round: the first run is on the left, the first line on top.
+TEST_P(GlLabelTest, ALabelReadsLeftToRightAndTopToBottom) {
+    AddLabel("<color=#FF0000>H</color><color=#00FF00>H</color>\n<color=#00FF00>HH</color>",
+             {0.0f, 1.0f, 0.0f}, 0.4f);
+    Draw();
+    const PixelBox red = Find(Red), green = Find(Green);
+    ASSERT_FALSE(red.empty());
+    ASSERT_FALSE(green.empty());
+    EXPECT_LT(red.x1, green.x1);  // the green H of the first line is right of the red one
+    EXPECT_EQ(red.y1, green.y1);  // both capitals of the first line end level
+    EXPECT_GT(red.y0, green.y0);  // the second line, all green, is below
+}
+
+// The course hides a label behind it; one in front of it is drawn over it.
+TEST_P(GlLabelTest, ALabelIsHiddenByWhatStandsInFrontOfIt) {
+    const glm::vec3 at(0.0f, 1.0f, 0.0f);
+    AddLabel("HH", at, 0.5f);
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 towardEye = glm::normalize(eye - at);
+    SceneObject& wall = world->CreateObject("wall");
+    auto& r = wall.AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Box(glm::vec3(6.0f, 6.0f, 0.2f));
+    r.sharedMaterial = MakeMaterial("Unlit", Color::Blue());
+    wall.transform().SetRotation(camera->transform().rotation());
+    struct Case {
+        float distance;  // from the label toward the camera, world units
+        bool shown;
+    };
+    for (const Case c : {Case{2.0f, false}, Case{-2.0f, true}}) {
+        SCOPED_TRACE(c.distance);
+        wall.transform().SetPosition(at + towardEye * c.distance);
+        Draw();
+        EXPECT_EQ(Find(Red).empty(), !c.shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CoreAndEs, GlLabelTest, ::testing::Values(false, true),
+                         hexway_test::GlDialectName);
+
 INSTANTIATE_TEST_SUITE_P(CoreAndEs, GlRenderBackendTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) {
-                             return i.param ? std::string("Es30") : std::string("Core33");
-                         });
+                         hexway_test::GlDialectName);
 
 }  // namespace

@@ -6,27 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
-#include "engine/World.h"
 #include "engine/content/Resources.h"
-#include "engine/gl/GlRenderBackend.h"
-#include "engine/gl/GlShader.h"
-#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/text/TextLayout.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "tests/engine/platform/sdl/GlContextFixture.h"
+#include "tests/engine/gl/GlFixture.h"
+#include "tests/engine/ui/UiBuilder.h"
 
 using namespace engine;
 
@@ -35,111 +25,14 @@ namespace {
 // Half the 1080 x 1920 reference: the canvas scale is 0.5.
 constexpr int kWidth = 540, kHeight = 960;
 
-struct Box {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive, y up
-    int count = 0;
-    bool empty() const { return count == 0; }
-    int width() const { return x1 - x0 + 1; }
-    int height() const { return y1 - y0 + 1; }
-    void Add(int x, int y) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-        ++count;
-    }
-};
+using Box = hexway_test::PixelBox;
 
-class GlUiPassTest : public hexway_test::GlContextFixture,
-                     public ::testing::WithParamInterface<bool> {
+class GlUiPassTest : public hexway_test::GlFixture, protected engine::testing::UiBuilder {
 protected:
-    sdl::WindowConfig Config() const override {
-        return hexway_test::TestWindowConfig(kWidth, kHeight, GetParam());
-    }
-    void SetUp() override {
-        hexway_test::GlContextFixture::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(gl::IsEs(), GetParam());
-        RegisterEngineTypes();
-        Resources::SetContentRoot(HEXWAY_SOURCE_DIR "/content");
-        Input::Reset();
-        Input::SetScreenSize(kWidth, kHeight);
-        gl::GlBackendOptions options;
-        options.msaaSamples = 0;
-        backend = std::make_unique<gl::GlRenderBackend>(options);
-        Graphics::SetBackend(backend.get());
-        world = std::make_unique<World>();
-    }
-    void TearDown() override {
-        world.reset();
-        Graphics::SetBackend(nullptr);
-        backend.reset();
-        Input::Reset();
-        Resources::Clear();
-        hexway_test::GlContextFixture::TearDown();
-    }
+    GlUiPassTest() : GlFixture(kWidth, kHeight) {}
+    World& UiWorld() override { return *world; }
 
-    Canvas& MakeCanvas(const std::string& name, int sortingOrder = 0) {
-        SceneObject& o = world->CreateObject(name);
-        o.AddComponent<RectTransform>();
-        o.AddComponent<CanvasScaler>();
-        auto& c = o.AddComponent<Canvas>();
-        c.sortingOrder = sortingOrder;
-        c.Layout();
-        return c;
-    }
-    // `size` reference pixels, its centre `pos` from the parent's centre.
-    RectTransform& MakeRect(const std::string& name, Component& parent, glm::vec2 pos,
-                            glm::vec2 size) {
-        SceneObject& o = world->CreateObject(name, &parent.transform());
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.sizeDelta = size;
-        rt.SetAnchoredPosition(pos);
-        return rt;
-    }
-    Image& MakeImage(const std::string& name, Component& parent, glm::vec2 pos, glm::vec2 size,
-                     Color color = Color::White()) {
-        Image& i = MakeRect(name, parent, pos, size).gameObject().AddComponent<Image>();
-        i.color = color;
-        return i;
-    }
-    Text& MakeText(const std::string& name, Component& parent, glm::vec2 pos, glm::vec2 size,
-                   const std::string& text, float fontSize) {
-        Text& t = MakeRect(name, parent, pos, size).gameObject().AddComponent<Text>();
-        t.text = text;
-        t.fontSize = fontSize;
-        t.alignment = TextAnchor::MiddleCenter;
-        return t;
-    }
-
-    // Steps one frame and reads the picture; Pixel(x, y) is then screen pixels from the
-    // bottom-left, channels 0-1.
-    void Draw() {
-        world->Step(1.0f / 60.0f);
-        int w = 0, h = 0;
-        pixels = backend->ReadPixels(w, h);
-        ASSERT_EQ(w, kWidth);
-        ASSERT_EQ(h, kHeight);
-    }
-    glm::vec4 Pixel(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
-        return glm::vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) / 255.0f;
-    }
-    // The pixels inside [x0, x1) x [y0, y1) that pass `test`.
-    Box Find(const std::function<bool(glm::vec4)>& test, int x0 = 0, int y0 = 0, int x1 = kWidth,
-             int y1 = kHeight) const {
-        Box b;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (test(Pixel(x, y))) b.Add(x, y);
-        return b;
-    }
     static bool Lit(glm::vec4 p) { return p.r + p.g + p.b > 1.5f; }
-
-    std::unique_ptr<gl::GlRenderBackend> backend;
-    std::unique_ptr<World> world;
-    std::vector<uint8_t> pixels;
 };
 
 // A 64 x 64 sprite sheet: red corners of 16 px, green edges, a blue centre.
@@ -333,8 +226,6 @@ TEST_P(GlUiPassTest, HigherSortingOrderDrawsOverAndParticlesDrawInTheirPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gl, GlUiPassTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) {
-                             return i.param ? std::string("Es30") : std::string("Gl33");
-                         });
+                         hexway_test::GlDialectName);
 
 }  // namespace

@@ -73,6 +73,25 @@ TEST_F(EventSystemTest, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
     EXPECT_EQ(clicksA, 1);
 }
 
+// A popup's button greyed out when the finger comes down stays unclicked when it comes up,
+// even if the button became live in between.
+TEST_F(EventSystemTest, AButtonThatWasNotInteractableAtThePressDoesNotClickAtTheRelease) {
+    Canvas& canvas = MakeCanvas("LevelLost");
+    Button& b = MakeButton("continue", canvas, {0, 0}, {200, 200});
+    int clicks = 0;
+    b.onClick.AddListener([&] { ++clicks; });
+    b.interactable = false;
+    Input::Script().Press(At({0, 0}));
+    world.Step(0.016f);
+    EXPECT_FALSE(b.isPressed());
+    b.interactable = true;
+    Input::Script().Release();
+    world.Step(0.016f);
+    EXPECT_EQ(clicks, 0);
+    Tap(At({0, 0}));  // the next tap on the live button clicks
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, OnlyTheTopmostElementUnderThePointerGetsThePress) {
     Canvas& back = MakeCanvas("Game", 0);
     Button& under = MakeButton("pause", back, {0, 0}, {200, 200});

@@ -242,12 +242,17 @@ TEST_F(FinishTest, FirstThreeGoToTheirPlacesTheFourthIsIgnored) {
     EXPECT_NEAR(runners[3]->transform().position().z, 17.0f, 1e-3f);
 }
 
+// The player's runner is known by its component, not by what its object is called.
 TEST_F(FinishTest, OnlyThePlayerBlocksTheJoystick) {
-    EnemyController& r = Runner({0, 0, 17}, "Opponent");
+    EnemyController& r = Runner({0, 0, 17}, "Player");
     r.OnTriggerEnter(*finishVolume);
-    EXPECT_FALSE(input->_inhibit);
-    EnemyController& p = Runner({1, 0, 17}, "Player");
+    EXPECT_TRUE(r.Finish());
+    EXPECT_FALSE(input->_inhibit) << "an opponent named \"Player\"";
+    engine::SceneObject& o = race.world.CreateObject("You");
+    o.transform().SetPosition({1, 0, 17});
+    auto& p = racetest::AddRunnerParts<PlayerController>(race.world, o);
     p.OnTriggerEnter(*finishVolume);
+    EXPECT_TRUE(p.Finish());
     EXPECT_TRUE(input->_inhibit);
 }
 

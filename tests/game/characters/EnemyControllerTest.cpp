@@ -51,6 +51,15 @@ protected:
         e._middleReached = false;
     }
 
+    // Sets the opponent running for a bridge end 40 units up the course.
+    void RunTowardFarEnd(EnemyController& e) {
+        engine::SceneObject& target = race.world.CreateObject("target");
+        target.transform().SetPosition({0, 0, 40});
+        e._target = &target;
+        e._controllable = true;
+        e.status = EnemyController::Status::RunningToInBridgePoint;
+    }
+
     racetest::RaceWorld race;
     const float dt = 1.0f / 60.0f;
 };
@@ -162,11 +171,7 @@ TEST_F(EnemyControllerTest, ChaosZeroRunsStraightChaosWobbles) {
     for (float chaos : {0.0f, 1.0f}) {
         EnemyController& e = Opponent({0, 0, 0}, 0.0f, 0.0f, chaos);
         e.maxAmplitude = 1.0f;
-        engine::SceneObject& target = race.world.CreateObject("target");
-        target.transform().SetPosition({0, 0, 40});
-        e._target = &target;
-        e._controllable = true;
-        e.status = EnemyController::Status::RunningToInBridgePoint;
+        RunTowardFarEnd(e);
         float widest = 0.0f;
         for (int i = 0; i < 120; ++i) {
             race.world.Step(dt);
@@ -187,11 +192,7 @@ TEST_F(EnemyControllerTest, ChaosZeroRunsStraightChaosWobbles) {
 TEST_F(EnemyControllerTest, NotControllableOrFallingKeepsStillAndKeepsRun) {
     race.SetPlaying(false);
     EnemyController& e = Opponent({0, 0, 0}, 0.0f, 0.0f, 0.0f);
-    engine::SceneObject& target = race.world.CreateObject("target");
-    target.transform().SetPosition({0, 0, 40});
-    e._target = &target;
-    e._controllable = true;
-    e.status = EnemyController::Status::RunningToInBridgePoint;
+    RunTowardFarEnd(e);
     race.world.Step(dt);
     ASSERT_TRUE(e._animator->GetBool("run"));
     e._controllable = false;
@@ -277,6 +278,27 @@ TEST_F(EnemyCourseTest, ShortcutWithoutEnoughTilesFallsAndResumesToTheFarEnd) {
     EXPECT_EQ(e.status0, EnemyController::Status::RunningToOutBridgePoint);
     EXPECT_EQ(e.reachedBridgePoints.back().Get(), first->bridgePoints[1].Get());
     EXPECT_EQ(e.CurrentHexagons(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Once the race is decided the ground rules stop (no tiles laid, no falls), so an opponent still
+// on its way stops where it is and stands idle instead of gliding over the water.
+TEST_F(EnemyControllerTest, OnceTheRaceIsDecidedAnUnfinishedOpponentStops) {
+    race.SetPlaying(false);
+    EnemyController& e = Opponent({0, 0, 0}, 0.0f, 0.0f, 0.0f);
+    RunTowardFarEnd(e);
+    race.world.StepFrames(10, dt);
+    ASSERT_TRUE(e._animator->GetBool("run"));
+    race.gm->status = GameManager::Status::EndLevel;
+    race.world.Step(dt);
+    const glm::vec3 at = e.transform().position();
+    race.Run(1.0f, dt);
+    EXPECT_NEAR(glm::distance(e.transform().position(), at), 0.0f, 1e-4f);
+    EXPECT_FALSE(e._controllable);
+    EXPECT_FALSE(e._animator->GetBool("run"));
 }
 
 }  // namespace

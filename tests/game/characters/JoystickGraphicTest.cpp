@@ -3,47 +3,19 @@
 // own that never catches the pointer.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/World.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/Resources.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/RenderBackend.h"
 #include "game/characters/InputManager.h"
 #include "game/core/GameManager.h"
-#include "tests/game/core/RaceLoop.h"
+#include "tests/game/support/MainSceneTest.h"
 
 namespace {
 
 using Status = GameManager::Status;
 
-class JoystickGraphicTest : public ::testing::Test {
+class JoystickGraphicTest : public racetest::MainSceneTest {
 protected:
-    void SetUp() override {
-        racetest::FreshGameServices();
-        engine::Input::SetScreenSize(540, 960);
-        world = std::make_unique<engine::World>();
-        engine::InstallSceneBuilder(*world);
-        ASSERT_TRUE(engine::LoadScene(*world, "main"));
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Resources::Clear();
-        engine::Input::Reset();
-        engine::Platform::Reset();
-    }
-    template <class F>
-    bool RunUntil(F done, float seconds) {
-        const double end = world->time().time + seconds;
-        while (!done()) {
-            if (world->time().time > end) return false;
-            world->Step(1.0f / 60.0f);
-        }
-        return true;
-    }
-    void Frame() { world->Step(1.0f / 60.0f); }
+    void BeforeLoad() override { engine::Input::SetScreenSize(540, 960); }
     // The joystick canvas's items in the last frame drawn, or nullptr when it was not drawn.
     const engine::CanvasFrame* JoystickFrame() {
         engine::NullRenderBackend& b = engine::Graphics::NullBackend();
@@ -56,7 +28,6 @@ protected:
     static glm::vec2 Centre(const engine::UiDraw& d) {
         return {d.rect.x + d.rect.z * 0.5f, d.rect.y + d.rect.w * 0.5f};
     }
-    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(JoystickGraphicTest, TheRingStaysWhereTheFingerWentDownAndTheKnobFollowsIt) {

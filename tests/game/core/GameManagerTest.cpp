@@ -203,3 +203,122 @@ TEST(GameManagerTest, MissingNamesFallBackToDefaultsWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- Levels that cannot be built ------------------------------------------------------------
+
+// A template that does not build is reported once and skipped: never raced, never scored, and
+// the stored progress stays where it was. The cycle goes on with the next level.
+TEST(GameManagerTest, ALevelThatCannotBeBuiltIsSkippedOnceNeverRaced) {
+    engine::LogCapture log;
+    racetest::RaceLoop r({"levels/level_01", "levels/no_such_level", "levels/level_02"}, 1);
+    r.ToRace();
+    EXPECT_EQ(r.gm->status, Status::Playing);
+    EXPECT_EQ(r.levels->Current(), 2);
+    EXPECT_TRUE(r.gm->LevelReady());
+    EXPECT_FALSE(r.player->Finish());
+    EXPECT_EQ(r.StoredProgress(), 1);
+    EXPECT_EQ(r.AnalyticsLines(), std::vector<std::string>{"Level_3 start"});
+    int skipped = 0;
+    for (const auto& l : log.Lines())
+        skipped += l.text.find("cannot be built") != std::string::npos;
+    EXPECT_EQ(skipped, 1);
+    EXPECT_FALSE(r.gm->NothingToPlay());
+}
+
+// With nothing that can be built the cycle stops after one error line instead of waiting for a
+// level for ever; a tap starts nothing.
+TEST(GameManagerTest, NothingThatCanBeBuiltStopsTheCycle) {
+    const std::vector<std::vector<std::string>> sets = {
+        {}, {"levels/no_such_level"}, {"levels/no_such_level", "levels/missing_too"}};
+    for (const auto& set : sets) {
+        engine::LogCapture log;
+        racetest::RaceLoop r(set);
+        r.Frames(10);
+        EXPECT_TRUE(r.gm->NothingToPlay()) << set.size();
+        EXPECT_EQ(r.gm->status, Status::Undefined) << set.size();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "nothing to play")) << set.size();
+        r.Tap();
+        r.Seconds(4.0f);
+        EXPECT_TRUE(r.analytics->events.empty()) << set.size();
+    }
+}
+
+// --- Every runner starts every level in the state of the first one --------------------------
+
+// The pause menu's restart in the middle of a race, with the player's runner falling in and an
+// opponent half-way through a shortcut decision: the level starts over and nobody carries
+// anything into it. Analytics reports the given-up attempt as failed.
+TEST(GameManagerTest, RestartStartsTheLevelOverWithEveryRunnerAfresh) {
+    racetest::RaceLoop r(kThree);
+    r.ToRace();
+    const glm::vec3 spawn = r.player->transform().position();
+    r.Seconds(0.5f);
+    // Off the start island over open water, without tiles: the runner falls in.
+    r.player->CleanHexagons();
+    r.player->transform().SetPosition(spawn + glm::vec3(40, 0, 0));
+    r.Frames(3);
+    ASSERT_TRUE(r.player->_falling);
+    for (EnemyController* e : Opponents(r)) {
+        e->_middleReached = true;
+        e->_falling = true;
+        if (e->_collider) e->_collider->SetEnabled(false);
+    }
+    KUIActions::RestartLevelAction.Raise();
+    r.Frames(1);
+    EXPECT_EQ(r.gm->status, Status::StartingLevel);
+    EXPECT_EQ(r.AnalyticsLines(), (std::vector<std::string>{"Level_1 start", "Level_1 fail"}));
+    EXPECT_EQ(r.StoredProgress(), -1);
+
+    // Through the new countdown the player's runner stays on its spawn point, its old fall
+    // abandoned; the opponents come back from the pool as new.
+    r.ToRace();
+    EXPECT_EQ(r.levels->Current(), 0);
+    EXPECT_FALSE(r.player->_falling);
+    EXPECT_TRUE(r.player->_collider->enabled());
+    EXPECT_NEAR(glm::distance(r.player->transform().position(), spawn), 0.0f, 0.3f);
+    for (EnemyController* e : Opponents(r)) {
+        EXPECT_FALSE(e->_middleReached);
+        EXPECT_FALSE(e->_falling);
+        EXPECT_TRUE(e->_collider->enabled());
+        EXPECT_TRUE(e->reachedBridgePoints.empty());
+    }
+    EXPECT_EQ(r.AnalyticsLines(),
+              (std::vector<std::string>{"Level_1 start", "Level_1 fail", "Level_1 start"}));
+    // Once the race is decided the restart does nothing: the popup leads on.
+    auto opponents = Opponents(r);
+    for (EnemyController* e : opponents) Finish(r, *e);
+    r.Frames(1);
+    ASSERT_EQ(r.gm->status, Status::EndLevel);
+    KUIActions::RestartLevelAction.Raise();
+    r.Frames(2);
+    EXPECT_EQ(r.gm->status, Status::EndLevel);
+}
+
+// A runner standing in the finish volume when the next level's finish appears there (the
+// player walked in after the three opponents and lost) has not finished the next level: before
+// the race is on a finish volume counts for nobody.
+TEST(GameManagerTest, AFinishVolumeCountsOnlyWhileTheRaceIsOn) {
+    racetest::RaceLoop r(kThree);
+    r.ToRace();
+    FinalPlatform* finish = r.gm->finalPlatform.Get();
+    ASSERT_NE(finish, nullptr);
+    engine::Collider* volume = nullptr;
+    for (auto* c : finish->GetComponentsInChildren<engine::Collider>())
+        if (c->CompareTag("Finish")) volume = c;
+    ASSERT_NE(volume, nullptr);
+    for (Status s : {Status::WaitingForTap, Status::CountDown, Status::EndLevel,
+                     Status::LevelLoading, Status::StartingLevel}) {
+        const Status keep = r.gm->status;
+        r.gm->status = s;
+        r.player->OnTriggerEnter(*volume);
+        r.gm->status = keep;
+        EXPECT_FALSE(r.player->Finish()) << static_cast<int>(s);
+        EXPECT_TRUE(r.gm->podium.empty()) << static_cast<int>(s);
+    }
+    r.player->OnTriggerEnter(*volume);
+    EXPECT_TRUE(r.player->Finish());
+}
+
+}  // namespace

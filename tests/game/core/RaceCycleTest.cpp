@@ -3,15 +3,10 @@
 // the finish volume, so that the cycle does not hang on how well the bot races.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/EngineTypes.h"
-#include "engine/World.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/Resources.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
@@ -22,16 +17,20 @@
 #include "game/presentation/AutoplayBot.h"
 #include "game/ui_kit/PauseManager.h"
 #include "game/world/FinalPlatform.h"
-#include "tests/game/core/MainSceneFixture.h"
-#include "tests/game/core/RaceLoop.h"
+#include "tests/game/support/MainSceneTest.h"
 
 namespace {
 
 using Status = GameManager::Status;
 
-class RaceCycleTest : public racetest::MainSceneFixture {
+class RaceCycleTest : public racetest::MainSceneTest {
 protected:
-    GameManager& gm() { return *GameManager::Instance(); }
+    void SetUp() override {
+        MainSceneTest::SetUp();
+        if (HasFatalFailure()) return;
+        bot = &AddBot(results);
+    }
+
     // The centre of the current level's finish volume.
     glm::vec3 FinishPoint() {
         FinalPlatform* finish = gm().finalPlatform.Get();
@@ -54,6 +53,9 @@ protected:
             out.push_back(e.name + " " + engine::ToString(e.status));
         return out;
     }
+
+    game::AutoplayBot* bot = nullptr;
+    std::vector<game::RaceResult> results;
 };
 
 TEST_F(RaceCycleTest, WinLoseAndWinAgainThroughThePopups) {

@@ -1,12 +1,15 @@
 // The animated fade overlay and the real-time screen fader.
 #include <gtest/gtest.h>
 
+#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/GameTypes.h"
 #include "game/feedback/FadeScreenManager.h"
 #include "game/feedback/ScreenFadeController.h"
 
@@ -34,6 +37,37 @@ TEST(FadeScreenManagerTest, EveryEnabledOverlayGetsTheTrigger) {
     FadeScreenManager::OnFade.Raise();
     EXPECT_EQ(animators[0]->triggerHistory().size(), 2u);
     EXPECT_EQ(animators[1]->triggerHistory().size(), 1u);
+}
+
+// The shipped overlay darkens the screen at every request, not only at the first of a run.
+TEST(FadeScreenManagerTest, TheShippedOverlayFadesAtEveryRequest) {
+    static const bool registered = [] {
+        engine::RegisterEngineTypes();
+        game::RegisterGameTypes();
+        return true;
+    }();
+    (void)registered;
+    engine::Resources::SetContentRoot(std::string(HEXWAY_SOURCE_DIR) + "/content");
+    engine::Resources::Clear();
+    engine::World world;
+    engine::SceneObject* t = engine::Resources::LoadTemplate("KUI/FadeScreen/FadeScreen");
+    ASSERT_NE(t, nullptr);
+    engine::SceneObject& fade = world.Instantiate(*t);
+    auto* overlay = fade.GetComponentInChildren<engine::Image>();
+    ASSERT_NE(overlay, nullptr);
+    constexpr float kDt = 1.0f / 60;
+    world.StepSeconds(0.2f, kDt);
+    for (int request = 1; request <= 3; ++request) {
+        FadeScreenManager::OnFade.Raise();
+        // Black at a quarter of a second in, clear again once the clip is over.
+        world.StepSeconds(0.25f, kDt);
+        EXPECT_GT(overlay->color.a, 0.9f) << "request " << request;
+        // The next request comes while the last one has just ended, or while it still plays.
+        world.StepSeconds(request == 1 ? 0.5f : 0.1f, kDt);
+        if (request == 1) {
+            EXPECT_LT(overlay->color.a, 0.05f);
+        }
+    }
 }
 
 class ScreenFadeControllerTest : public ::testing::Test {

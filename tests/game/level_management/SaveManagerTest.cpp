@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -39,11 +40,18 @@ TEST_F(SaveManagerTest, SavedProgressSurvivesARestart) {
     EXPECT_EQ(engine::Platform::Prefs().GetInt("level_progress", -1), 5);
 }
 
+// Damage reaches the progress through the stored file. Whether the store or the save manager
+// catches it (the store holds each key to its declared range once the game's types are
+// registered, which depends on what ran before in the process), the player gets one error naming
+// the key and starts from the first level.
 TEST_F(SaveManagerTest, DamagedProgressIsReportedAndIgnored) {
-    for (int bad : {-1, -2147483647 - 1, SaveManager::kMaxProgress + 1, 2147483647}) {
-        engine::Platform::Prefs().SetInt("level_progress", bad);
+    for (long long bad : {-1LL, -2147483648LL, SaveManager::kMaxProgress + 1LL, 2147483647LL}) {
+        hexway_test::TempDir dir;
+        dir.Write("prefs.json", "{\"level_progress\": " + std::to_string(bad) + "}");
         engine::LogCapture log;
+        engine::Platform::SetPrefs(std::make_unique<engine::Prefs>(dir.path() / "prefs.json"));
         EXPECT_EQ(SaveManager::Instance()->LoadLevelProgress(0), 0) << bad;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << bad;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level_progress")) << bad;
     }
     engine::Platform::Prefs().SetInt("level_progress", SaveManager::kMaxProgress);

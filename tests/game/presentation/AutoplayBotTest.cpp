@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "game/characters/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/world/HexagonBridge.h"
-#include "tests/game/core/MainSceneFixture.h"
 #include "tests/game/core/RaceLoop.h"
+#include "tests/game/support/MainSceneTest.h"
 
 namespace {
 
@@ -127,19 +128,25 @@ namespace {
 // island before it. A runner that arrives there with no tiles while the bridge's first tiles are
 // down (its own last crossing, or an opponent's) used to walk into the gap, fall, reappear on the
 // island and walk into the same gap again until the level's time ran out (seed 51, level 68).
-class BridgeGapTest : public racetest::MainSceneFixture {
+class BridgeGapTest : public racetest::MainSceneTest {
 protected:
-    BridgeGapTest() : MainSceneFixture(7) {}
+    void BeforeLoad() override { engine::Platform::Prefs().SetInt("level_progress", 7); }
+    void SetUp() override {
+        MainSceneTest::SetUp();
+        if (!HasFatalFailure()) bot = &AddBot(results);
+    }
 
     static constexpr glm::vec3 kIsland5{24.0f, 0.0f, 68.0f};  // the island before bridge 5
     static constexpr glm::vec2 kGap{19.3f, 68.6f};  // the first bridge tiles past its edge
     // The island past bridge 5 (x-z, world units).
     static constexpr glm::vec2 kIsland6Min{-0.5f, 79.5f}, kIsland6Max{8.5f, 88.5f};
+
+    game::AutoplayBot* bot = nullptr;
+    std::vector<game::RaceResult> results;
 };
 
 TEST_F(BridgeGapTest, WithNoTilesInHandTheBotWaitsForTheRebuildInsteadOfFalling) {
-    GameManager& gm = *GameManager::Instance();
-    ASSERT_TRUE(RunUntil([&] { return gm.status == GameManager::Status::Playing; }, 20.0f));
+    ASSERT_TRUE(RunUntil([&] { return gm().status == GameManager::Status::Playing; }, 20.0f));
     ASSERT_EQ(LevelManager::Instance()->Current(), 7);
 
     // The player on the island before bridge 5, empty-handed; its last crossing brought the
@@ -150,7 +157,7 @@ TEST_F(BridgeGapTest, WithNoTilesInHandTheBotWaitsForTheRebuildInsteadOfFalling)
     player.CleanHexagons();
     player.transform().SetPosition(kIsland5 + glm::vec3(0, 0.2f, 0));
     int knocked = 0;
-    for (const auto& t : gm.bridgeHexagons) {
+    for (const auto& t : gm().bridgeHexagons) {
         const glm::vec3 at = t->transform().position();
         auto* hb = t->GetComponent<HexagonBridge>();
         if (hb && glm::length(glm::vec2(at.x, at.z) - kGap) < 1.6f) {

@@ -122,6 +122,29 @@ TEST_F(PauseMenuTest, PauseButtonOpensAndClosesThroughTaps) {
     EXPECT_EQ(Played(), (std::vector<std::string>{"bt_small", "bt_small"}));
 }
 
+// An open request while the menu is open plays its drop-in again; it must not linger in the
+// shipped animator and reopen the panel after the next close.
+TEST_F(PauseMenuTest, OpeningAnOpenMenuLeavesItClosableThroughTheShippedAnimator) {
+    PauseManager& m = BuildMenu();
+    kit_->ShowPause();
+    engine::SceneObject* panel = Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        KUIActions::PauseOpenAction.Raise();
+        StepSeconds(0.3f);
+        KUIActions::PauseOpenAction.Raise();
+        StepSeconds(0.1f);
+        EXPECT_EQ(Anim(m).currentStateName(), "Open1") << round;
+        StepSeconds(0.2f);
+        EXPECT_TRUE(panel->activeSelf()) << round;
+        KUIActions::PauseCloseAction.Raise();
+        StepSeconds(0.5f);
+        EXPECT_FALSE(PauseManager::opened) << round;
+        EXPECT_EQ(Anim(m).currentStateName(), "Close1") << round;
+        EXPECT_FALSE(panel->activeSelf()) << round << ": the menu stays closed";
+    }
+}
+
 TEST_F(PauseMenuTest, PopupsCloseAnOpenMenuAndLeaveAClosedOneAlone) {
     PauseManager& m = BuildMenu();
     kit_->ShowPause();
@@ -154,6 +177,25 @@ TEST_F(PauseMenuTest, RestartClosesTheMenuAndRestartsAfterAFraction) {
     EXPECT_FALSE(log.Contains("KUI:PAUSE:restart level"));
     StepSeconds(0.07f);
     EXPECT_TRUE(log.Contains("KUI:PAUSE:restart level"));
+}
+
+// The restart reaches the game: once the menu has closed, the kit asks for the level to start
+// over (the game manager listens; see GameManagerTest).
+TEST_F(PauseMenuTest, RestartAsksTheGameToStartTheLevelOver) {
+    struct Counter {
+        int restarts = 0;
+        void Restart() { ++restarts; }
+    } counter;
+    engine::Connection c = KUIActions::RestartLevelAction.Connect(&counter, &Counter::Restart);
+    PauseManager& m = BuildMenu();
+    kit_->ShowPause();
+    StepSeconds(0.1f);
+    Tap(*m.buttonPause[0]);
+    StepSeconds(0.3f);
+    Tap(*m.buttonRefresh[0]);
+    EXPECT_EQ(counter.restarts, 0);
+    StepSeconds(0.2f);
+    EXPECT_EQ(counter.restarts, 1);
 }
 
 TEST_F(PauseMenuTest, TwoVibrationTapsStoreOffThenOnAndLeaveTheHapticsWhereTheyWere) {

@@ -1,6 +1,8 @@
 // Coins, level label, score and gratification banner.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 #include <memory>
 
@@ -59,6 +61,41 @@ TEST_F(TalliesTest, CoinsReadTheStoredTotalBeforeTheirFirstFrame) {
     BuildKit();
     kit_->ShowCoinsLabel();
     EXPECT_EQ(Manager<KUI::CoinsManager>()->TM_coins->text, "120");
+}
+
+// The kit facade shows its lobby in the frame it is built, as the main scene does at launch: the
+// label shows the stored total from that first frame, not 0 until the next reward.
+TEST_F(TalliesTest, TheLobbyShowsTheStoredCoinsFromTheFirstFrame) {
+    engine::Platform::Prefs().SetInt("coins", 120);
+    Build(FullSettings(), /*autoShowLobby=*/true);
+    auto* coins = Manager<KUI::CoinsManager>();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_TRUE(coins->container->gameObject().activeSelf());
+    EXPECT_EQ(coins->TM_coins->text, "120");
+    Step();
+    EXPECT_EQ(coins->TM_coins->text, "120");
+}
+
+// Whatever game code adds or removes, the total stays between 0 and the largest total kept.
+TEST_F(TalliesTest, CoinTotalsStayInRange) {
+    engine::Platform::Prefs().SetInt("coins", 10);
+    BuildKit();
+    auto* coins = Manager<KUI::CoinsManager>();
+    constexpr int kMax = KUI::CoinsManager::kMaxCoins;
+    struct Step {
+        bool add;
+        int n, expected;
+    };
+    for (const Step& s : {Step{true, -50, 0}, Step{false, -5, 5},
+                          Step{true, std::numeric_limits<int>::max(), kMax}, Step{true, 100, kMax},
+                          Step{false, kMax, 0}, Step{true, std::numeric_limits<int>::min(), 0}}) {
+        if (s.add)
+            kit_->AddCoins(s.n);
+        else
+            kit_->RemoveCoins(s.n);
+        EXPECT_EQ(coins->total(), s.expected) << (s.add ? "add " : "remove ") << s.n;
+        EXPECT_EQ(engine::Platform::Prefs().GetInt("coins", -1), s.expected);
+    }
 }
 
 TEST_F(TalliesTest, LevelLabelShowsTheStoredNumberAndUpgradesShowNextTime) {
@@ -205,7 +242,7 @@ TEST_F(GratificationsTest, ASpriteSetIsChosenByColourAndAMissingOneKeepsTheAutho
 namespace kui_test {
 namespace {
 
-TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefaultAndCountersSaturate) {
+TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefault) {
     hexway_test::TempDir dir;
     dir.Write("prefs.json", R"({"KUILevel": -6, "coins": 2147483647})");
     engine::LogCapture log;
@@ -219,10 +256,21 @@ TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefaultAndCountersSaturate) {
     kit_->AddUpgradeLevelLabel();
     EXPECT_EQ(engine::Platform::Prefs().GetInt("KUILevel", -1), 2);
 
-    // At the top the coins stay there instead of wrapping round.
-    engine::Platform::Prefs().SetInt("coins", KUI::CoinsManager::kMaxCoins);
+    // The stored coins were out of range: the label shows the default from the first frame.
     auto* coins = Manager<KUI::CoinsManager>();
-    coins->Start();
+    EXPECT_EQ(coins->total(), 0);
+    kit_->ShowCoinsLabel();
+    EXPECT_EQ(coins->TM_coins->text, "0");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << "reading the coins again logs nothing new";
+    engine::Platform::SetPrefs(nullptr);
+}
+
+// At the top the coins stay there instead of wrapping round.
+TEST_F(TalliesTest, CoinsSaturateAtTheLargestTotal) {
+    engine::Platform::Prefs().SetInt("coins", KUI::CoinsManager::kMaxCoins);
+    BuildKit();
+    auto* coins = Manager<KUI::CoinsManager>();
+    EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
     kit_->AddCoins(49);
     EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
     EXPECT_EQ(engine::Platform::Prefs().GetInt("coins", -1), KUI::CoinsManager::kMaxCoins);
@@ -230,7 +278,6 @@ TEST_F(TalliesTest, StoredTalliesOutOfRangeGiveTheDefaultAndCountersSaturate) {
     EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
     kit_->RemoveCoins(INT_MIN);
     EXPECT_EQ(coins->total(), KUI::CoinsManager::kMaxCoins);
-    engine::Platform::SetPrefs(nullptr);
 }
 
 }  // namespace

@@ -10,13 +10,16 @@
 #include "engine/World.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
+#include "engine/physics/Physics.h"
 #include "game/GameTypes.h"
 #include "game/characters/EnemyController.h"
+#include "game/world/Bridge.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Hexagon.h"
 #include "game/world/HexagonBridge.h"
 #include "game/world/Platform.h"
+#include "game/world/PodiumBehaviour.h"
 #include "game/world/PoolManager.h"
 #include "tests/game/support/RaceFixture.h"
 
@@ -109,6 +112,74 @@ TEST_F(ContentCourseTest, ThreeOpponentsRaceTheFirstLevel) {
         EXPECT_NE(std::find(race.gm->podium.begin(), race.gm->podium.end(),
                             engine::Ref<CharacterController>(e)),
                   race.gm->podium.end());
+    }
+
+    // The finishers walk onto the podium's steps and stay there, in their order: the body is
+    // held while it is moved there and afterwards, and the steps are solid.
+    engine::SceneObject* places[3] = {level.finish->firstPlace.Get(),
+                                      level.finish->secondPlace.Get(),
+                                      level.finish->thirdPlace.Get()};
+    auto* podium = level.finish->GetComponentInChildren<PodiumBehaviour>();
+    ASSERT_NE(podium, nullptr) << "the finish island builds its podium";
+    ASSERT_EQ(podium->Columns.size(), 3u);
+    for (float wait : {1.5f, 3.0f}) {
+        race.world.StepSeconds(wait, dt);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(places[i], nullptr);
+            ASSERT_TRUE(podium->Columns[static_cast<size_t>(i)]);
+            CharacterController* runner = race.gm->podium[static_cast<size_t>(i)].Get();
+            ASSERT_NE(runner, nullptr);
+            const glm::vec3 at = runner->transform().position();
+            const glm::vec3 place = places[i]->transform().position();
+            EXPECT_NEAR(at.x, place.x, 0.05f) << "place " << i << " after " << wait << " s";
+            EXPECT_NEAR(at.z, place.z, 0.05f) << "place " << i << " after " << wait << " s";
+            EXPECT_NEAR(at.y, place.y + 1.0f, 0.05f) << "place " << i << " after " << wait << " s";
+            // On top of its own step, not floating above the island's floor.
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(at + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0),
+                                                 hit, 1.0f, engine::Layers::GetMask({"Platform"})))
+                << "place " << i;
+            EXPECT_EQ(hit.gameObject, podium->Columns[static_cast<size_t>(i)].Get())
+                << "place " << i;
+            EXPECT_NEAR(hit.point.y, at.y, 0.05f) << "place " << i;
+        }
+    }
+}
+
+// A runner that falls in reappears at the centre of the island it last stood on and runs
+// straight for the far end of the bridge it was crossing. On the first level that straight run
+// stays on the bridge for every bridge: without tiles, open water on the way is a fall each time.
+TEST_F(ContentCourseTest, FirstLevelBridgesCanBeRejoinedFromTheirIslandsCentre) {
+    racetest::RaceWorld race(4, &FromContent);
+    engine::SceneObject* levelTemplate =
+        engine::Resources::LoadTemplate(race.world, "levels/level_01");
+    ASSERT_NE(levelTemplate, nullptr);
+    race.world.Instantiate(*levelTemplate);
+    race.world.Step(1.0f / 60.0f);
+    const uint32_t ground = engine::Layers::GetMask({"Platform", "Bridge"});
+    std::vector<Bridge*> bridges = race.world.FindObjectsOfType<Bridge>();
+    ASSERT_EQ(bridges.size(), 4u);
+    for (Bridge* b : bridges) {
+        ASSERT_GE(b->bridgePoints.size(), 2u);
+        glm::vec3 ends[2] = {b->bridgePoints[0]->transform().position(),
+                             b->bridgePoints[1]->transform().position()};
+        if (ends[0].z > ends[1].z) std::swap(ends[0], ends[1]);
+        Platform* from = nullptr;
+        for (Platform* p : race.world.FindObjectsOfType<Platform>())
+            if (p->_collider && p->_collider->bounds().Contains(ends[0])) from = p;
+        ASSERT_NE(from, nullptr) << b->gameObject().name;
+        const glm::vec3 centre = from->transform().position();
+        float water = 0.0f, longest = 0.0f;
+        constexpr int kSamples = 200;
+        for (int k = 0; k <= kSamples; ++k) {
+            const glm::vec3 p = glm::mix(centre, ends[1], static_cast<float>(k) / kSamples);
+            engine::RaycastHit hit;
+            const bool dry = engine::Physics::Raycast(p + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0),
+                                                      hit, 3.0f, ground);
+            water = dry ? 0.0f : water + glm::distance(centre, ends[1]) / kSamples;
+            longest = std::max(longest, water);
+        }
+        EXPECT_LT(longest, 0.3f) << b->gameObject().name << " from " << from->gameObject().name;
     }
 }
 

@@ -118,14 +118,21 @@ TEST_F(PoolManagerTest, ACopyHandedOutAgainCanBeGivenBackAgain) {
 }
 
 TEST_F(PoolManagerTest, UnknownTagUsesTheFirstPool) {
-    PoolManager& pm = MakePool({Entry("hexagon", 1, false), Entry("enemy", 1, false)});
+    PoolManager& pm = MakePool({Entry("hexagon", 2, false), Entry("enemy", 1, false)});
+    engine::LogCapture log;
     EXPECT_EQ(pm.IndexByTag("enemy"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
     EXPECT_EQ(pm.IndexByTag("Enemy"), 0);  // case-sensitive
     engine::SceneObject* o = pm.instantiate("nothing");
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->GetComponent<PoolObjectTag>()->tag, "hexagon");
-    EXPECT_EQ(pm.ReadyCount(0), 0);
+    EXPECT_EQ(pm.ReadyCount(0), 1);
     EXPECT_EQ(pm.ReadyCount(1), 1);
+    // The content fault is told once per unknown tag, however often it is asked for.
+    ASSERT_NE(pm.instantiate("nothing"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no pool has the tag \"nothing\""));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no pool has the tag \"Enemy\""));
 }
 
 TEST_F(PoolManagerTest, ExtensibleCopyForUnknownTagCarriesTheAskedTag) {

@@ -1,0 +1,162 @@
+#include "engine/gl/GlOverlay.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/gl/GlShaderSources.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine::gl {
+
+namespace {
+// Texture units of the overlay program.
+constexpr GLint kUnitSprite = 0, kUnitAtlas = 1;
+}  // namespace
+
+GlOverlay::GlOverlay() {
+    if (shader_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment)) {
+        shader_.Use();
+        viewProj_ = shader_.Uniform("uViewProj");
+        glUniform1i(shader_.Uniform("uSprite"), kUnitSprite);
+        glUniform1i(shader_.Uniform("uAtlas"), kUnitAtlas);
+        glUseProgram(0);
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    struct Attribute {
+        GLint size;
+        size_t offset;
+    };
+    const Attribute attributes[] = {{3, offsetof(Vertex, position)},
+                                    {2, offsetof(Vertex, uv)},
+                                    {4, offsetof(Vertex, color)},
+                                    {1, offsetof(Vertex, mode)}};
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(attributes[i].offset));
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlOverlay::~GlOverlay() {
+    if (atlas_) glDeleteTextures(1, &atlas_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+glm::vec4 GlOverlay::Premultiplied(const Color& c) {
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    return {c.r * a, c.g * a, c.b * a, a};
+}
+
+void GlOverlay::Clear() {
+    vertices_.clear();
+    batches_.clear();
+}
+
+void GlOverlay::Use(GLuint texture, GLenum primitive) {
+    if (batches_.empty() || batches_.back().texture != texture ||
+        batches_.back().primitive != primitive)
+        batches_.push_back({texture, primitive, vertices_.size(), 0});
+}
+
+void GlOverlay::UseAny(GLuint texture) {
+    if (batches_.empty() || batches_.back().primitive != GL_TRIANGLES) Use(texture);
+}
+
+void GlOverlay::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    vertices_.push_back(c);
+    batches_.back().count += 3;
+}
+
+void GlOverlay::Rect(const glm::vec2& lo, const glm::vec2& hi, const glm::vec2& uvLo,
+                     const glm::vec2& uvHi, const glm::vec4& color, float mode) {
+    if (!(hi.x > lo.x) || !(hi.y > lo.y)) return;
+    const Vertex a{{lo, 0.0f}, uvLo, color, mode};
+    const Vertex b{{hi.x, lo.y, 0.0f}, {uvHi.x, uvLo.y}, color, mode};
+    const Vertex c{{hi, 0.0f}, uvHi, color, mode};
+    const Vertex d{{lo.x, hi.y, 0.0f}, {uvLo.x, uvHi.y}, color, mode};
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+}
+
+void GlOverlay::Line(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
+    vertices_.push_back({from, glm::vec2(0.5f), color, kModeSprite});
+    vertices_.push_back({to, glm::vec2(0.5f), color, kModeSprite});
+    batches_.back().count += 2;
+}
+
+void GlOverlay::Glyphs(const TextLayoutResult& text, const glm::mat4& placement) {
+    auto at = [&](float x, float y) { return glm::vec3(placement * glm::vec4(x, y, 0.0f, 1.0f)); };
+    for (const GlyphQuad& q : text.quads) {
+        const glm::vec4 color = Premultiplied(q.color);
+        if (color.a <= 0.0f) continue;
+        const float x0 = q.rect.x, y0 = q.rect.y, x1 = x0 + q.rect.z, y1 = y0 + q.rect.w;
+        // The atlas is uploaded top row first: its t runs down the image.
+        const float u0 = q.uv.x, u1 = q.uv.z, t0 = 1.0f - q.uv.y, t1 = 1.0f - q.uv.w;
+        const Vertex lowLeft{at(x0, y0), {u0, t0}, color, kModeAtlas};
+        const Vertex lowRight{at(x1, y0), {u1, t0}, color, kModeAtlas};
+        const Vertex highRight{at(x1, y1), {u1, t1}, color, kModeAtlas};
+        const Vertex highLeft{at(x0, y1), {u0, t1}, color, kModeAtlas};
+        Triangle(lowLeft, lowRight, highRight);
+        Triangle(lowLeft, highRight, highLeft);
+    }
+}
+
+void GlOverlay::UploadAtlas() {
+    const GlyphAtlas& atlas = GlyphAtlas::Shared();
+    if (atlas.revision() == atlasRevision_) return;
+    atlasRevision_ = atlas.revision();
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED,
+                    GL_UNSIGNED_BYTE, atlas.pixels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+int GlOverlay::Draw(const glm::mat4& viewProj) {
+    if (!shader_ || vertices_.empty()) return 0;
+    UploadAtlas();
+    shader_.Use();
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
+    // Orphan the last draw's storage so the driver need not wait for it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glActiveTexture(GL_TEXTURE0 + kUnitAtlas);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glActiveTexture(GL_TEXTURE0 + kUnitSprite);
+    int calls = 0;
+    for (const Batch& b : batches_) {
+        if (!b.count) continue;
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(b.primitive, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++calls;
+    }
+    glBindVertexArray(0);
+    return calls;
+}
+
+}  // namespace engine::gl
