@@ -421,7 +421,12 @@ int Run(const Options& options, const std::string& executable) {
                 std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(period)));
             const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
+            // Nothing is shown headless, so the machine's timing has no say in the game clock:
+            // each frame lasts the frame-rate target's period and a seed plays the same race
+            // from run to run (the window measures its frames, which --record keeps).
+            dt = options.headless && period > 0.0
+                     ? static_cast<float>(period)
+                     : std::chrono::duration<float>(now - last).count();
             last = now;
         }
         app.Frame(dt);

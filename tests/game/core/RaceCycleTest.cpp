@@ -32,10 +32,7 @@ protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        engine::SceneObject& aids = world->CreateObject("Autoplay");
-        world->DontDestroyOnLoad(aids);
-        bot = &aids.AddComponent<game::AutoplayBot>();
-        bot->onResult = [this](const game::RaceResult& r) { results.push_back(r); };
+        bot = &AddBot(results);
     }
 
     // The centre of the current level's finish volume.
