@@ -41,6 +41,8 @@ namespace app {
 
 namespace {
 constexpr const char* kDebugViewTemplate = "debug/DebugView";
+// Names the player's data folder and the installed content folder (share/hexway).
+constexpr const char* kAppName = "hexway";
 
 // A fresh directory under the system's temporary folder, removed with its files at the end.
 class TemporaryDataDir {
@@ -95,8 +97,9 @@ App::~App() {
 }
 
 bool App::InitContent() {
-    fs::path content = options_.contentDir.empty() ? engine::Resources::FindContentRoot(executable_)
-                                                   : fs::path(options_.contentDir);
+    fs::path content = options_.contentDir.empty()
+                           ? engine::Resources::FindContentRoot(executable_, kAppName)
+                           : fs::path(options_.contentDir);
     std::error_code ec;
     if (content.empty() || !fs::is_directory(content, ec)) {
         engine::Log::Error(content.empty()
@@ -174,7 +177,7 @@ bool App::Init() {
                               aids.botData->path().string() + " (removed at the end)");
     }
     const fs::path dataDir = aids.botData               ? aids.botData->path()
-                             : options_.dataDir.empty() ? engine::Platform::DefaultDataDir()
+                             : options_.dataDir.empty() ? engine::Platform::DefaultDataDir(kAppName)
                                                         : fs::path(options_.dataDir);
     if (!dataDir.empty())
         engine::Platform::UseDataDir(dataDir);  // on failure the run goes on in memory (logged)
@@ -418,7 +421,12 @@ int Run(const Options& options, const std::string& executable) {
                 std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(period)));
             const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
+            // Nothing is shown headless, so the machine's timing has no say in the game clock:
+            // each frame lasts the frame-rate target's period and a seed plays the same race
+            // from run to run (the window measures its frames, which --record keeps).
+            dt = options.headless && period > 0.0
+                     ? static_cast<float>(period)
+                     : std::chrono::duration<float>(now - last).count();
             last = now;
         }
         app.Frame(dt);

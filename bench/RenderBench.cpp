@@ -1,5 +1,5 @@
 // The renderer on Mesa's llvmpipe (SDL's offscreen driver, no display), at 540 x 960, on a race
-// of the shipped game: the main scene with the bot playing the first level, about 15 s in. Where
+// of the shipped game: the main scene with the bot playing the first level, 5 s in. Where
 // content has no mesh yet, each renderer is given the primitive of its collider (tiles, islands,
 // runners, the water), so the frame holds what a dressed race will.
 //   BM_GlRaceFrame           the GL backend drawing one captured race frame (all passes, GPU
@@ -7,6 +7,8 @@
 //   BM_BareInstancedDraw     the same frame's triangles, one flat instanced call per mesh
 //   BM_BuildRaceDrawLists    CPU: the render step building and handing over the frame's lists
 //   BM_WholeGameFrame        one whole frame of the game with the GL backend (GPU finished)
+// The GL cases report the process's CPU time, llvmpipe's rasterising threads included: the work
+// a frame costs, which a loaded machine stretches far less than the wall-clock time.
 // HEXWAY_BENCH_SHOT=file.png writes the measured frame.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +42,8 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr float kDt = 1.0f / 60.0f;
+// Frames of the first level before the measured one: mid-race, the runners on a causeway.
+constexpr int kRaceFrames = 300;
 
 // Hands nothing on: what is left is the cost of building the lists.
 class SinkBackend : public engine::RenderBackend {
@@ -122,7 +126,10 @@ struct Race {
         world->DontDestroyOnLoad(aids);
         aids.AddComponent<game::AutoplayBot>();
         engine::Graphics::SetBackend(nullptr);
-        world->StepFrames(900, kDt);
+        // HEXWAY_BENCH_FRAMES: how many frames the bot plays before the frame is captured.
+        int frames = kRaceFrames;
+        if (const char* v = std::getenv("HEXWAY_BENCH_FRAMES")) frames = std::atoi(v);
+        world->StepFrames(frames, kDt);
         Dress(*world);
         // Capture one frame as the null backend keeps it.
         engine::NullRenderBackend& null = engine::Graphics::NullBackend();
@@ -173,7 +180,7 @@ void BM_GlRaceFrame(benchmark::State& state) {
     state.counters["frame_draws"] = static_cast<double>(race.camera.draws.size());
     state.counters["msaa"] = race.gl->msaaSamples();
 }
-BENCHMARK(BM_GlRaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GlRaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
 
 void BM_BareInstancedDraw(benchmark::State& state) {
     Race race;
@@ -183,7 +190,10 @@ void BM_BareInstancedDraw(benchmark::State& state) {
     for (auto _ : state) calls = bare.Draw(race.camera);
     state.counters["draw_calls"] = calls;
 }
-BENCHMARK(BM_BareInstancedDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareInstancedDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime();
 
 void BM_BuildRaceDrawLists(benchmark::State& state) {
     Race race;
@@ -208,6 +218,6 @@ void BM_WholeGameFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = race.gl->lastFrameStats().drawCalls;
 }
-BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
 
 }  // namespace

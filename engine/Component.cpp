@@ -1,5 +1,7 @@
 #include "engine/Component.h"
 
+#include "engine/InspectorEvent.h"
+
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -33,8 +35,17 @@ void Component::SetEnabled(bool enabled) {
         if (owner_->activeInHierarchy()) world().Activate(*this);
     } else if (live_) {
         live_ = false;
-        OnDisable();
+        Disable();
     }
+}
+
+void Component::Disable() {
+    OnDisable();
+    listening_.clear();
+}
+
+void Component::Listen(InspectorEvent& event, std::function<void()> fn) {
+    listening_.push_back(event.Connect(std::move(fn)));
 }
 
 void Component::SetResting(bool resting) {

@@ -2,9 +2,12 @@
 // Base of every behaviour. The engine calls the hooks below at fixed moments of the frame; all are
 // optional. Hooks that a component overrides must be public so that the engine can see them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Connection.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -16,6 +19,7 @@ class SceneObject;
 class Transform;
 class World;
 class Collider;
+class InspectorEvent;
 
 class Component : public Object {
 public:
@@ -82,6 +86,16 @@ public:
     void CancelInvoke(const std::string& method);
     bool IsInvoking() const;
 
+    // Subscriptions for as long as the component stays enabled: made in OnEnable, they are
+    // released by the engine right after OnDisable (and when the component is destroyed), so a
+    // listener is never called once it is switched off or gone, and nothing is removed by hand.
+    template <class C, class... A>
+    void Listen(Event<A...>& event, void (C::*method)(A...)) {
+        listening_.push_back(event.Connect(static_cast<C*>(this), method));
+    }
+    void Listen(InspectorEvent& event, std::function<void()> fn);
+    int ListeningCount() const { return static_cast<int>(listening_.size()); }
+
     // Calls a registered method by name with an optional argument; false when there is none.
     bool CallMethod(const std::string& method, const Argument& arg = {});
 
@@ -92,6 +106,10 @@ private:
     friend class SceneObject;
     friend class World;
     void InvokeFn(std::function<void()> fn, float seconds, const std::string& name);
+    // Runs OnDisable, then lets go of every subscription made with Listen.
+    void Disable();
+
+    std::vector<Connection> listening_;
 
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -2,10 +2,22 @@
 // A handle to a scene object or component that reads as empty once its target has been freed.
 // Copyable, comparable, never dangling: every access resolves the slot and checks its generation.
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <type_traits>
 
 #include "engine/Object.h"
+
+// Debug and AddressSanitizer builds check every reach through a handle.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEXWAY_CHECKED_REFS 1
+#endif
+#endif
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+#define HEXWAY_CHECKED_REFS 1
+#endif
 
 namespace engine {
 
@@ -26,8 +38,10 @@ public:
         if (generation_ == 0) return nullptr;
         return static_cast<T*>(Object::Resolve(slot_, generation_));
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through an empty handle is a fault in the caller (test the handle first); debug
+    // and sanitizer builds stop there instead of failing later on a null pointer.
+    T* operator->() const { return Checked(Get()); }
+    T& operator*() const { return *Checked(Get()); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { slot_ = generation_ = 0; }
 
@@ -46,6 +60,15 @@ public:
     std::size_t Hash() const { return (std::size_t(slot_) << 32) ^ generation_; }
 
 private:
+    static T* Checked(T* p) {
+#ifdef HEXWAY_CHECKED_REFS
+        if (!p) {
+            std::fputs("Ref: reached through an empty handle\n", stderr);
+            std::abort();
+        }
+#endif
+        return p;
+    }
     template <class U>
     friend class Ref;
     void Assign(T* target) {

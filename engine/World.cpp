@@ -287,7 +287,7 @@ void World::Activate(Component& c) {
 void World::Deactivate(Component& c) {
     if (c.live_) {
         c.live_ = false;
-        c.OnDisable();
+        c.Disable();
     }
     StopRoutinesOf(c);
 }
@@ -453,10 +453,11 @@ void World::RemoveComponent(Component& c, bool deliverHooks) {
     if (deliverHooks) {
         if (c.live_) {
             c.live_ = false;
-            c.OnDisable();
+            c.Disable();
         }
         if (c.awoken_) c.OnDestroy();
     }
+    c.listening_.clear();
     StopRoutinesOf(c);
     CancelInvokes(c, nullptr);
     c.dead_ = true;

@@ -4,7 +4,7 @@ set that names them by tag (content/KUI/Sounds/KUISounds.json).
 
 Each effect is a few voices: an oscillator (sine, triangle, a soft square, FM bell or noise)
 with a pitch glide, an attack-decay-sustain-release envelope and a one-pole low-pass filter, so
-the sounds are round rather than buzzy. Sounds a player hears over and over (coins, buttons)
+the sounds are round rather than buzzy. Sounds a player hears over and over (coins, buttons, tiles laid)
 come in two or three variants that the sound manager picks from at random. The music is a short
 loop (bass, chords, a plucked melody and a soft hat) that plays under the lobby and the race.
 Everything is computed from fixed numbers, so the files are the same on every machine.
@@ -139,6 +139,18 @@ def bt_small(k):
                          release=0.03, cutoff=5000)])
 
 
+def tile(k):
+    # A tile set down on the water: a short wooden knock over a soft plop. The runner lays
+    # several a second, so it is brief, quiet and comes in three pitches.
+    f = [note(-12), note(-10), note(-14)][k]
+    return render([voice(f * 2.2, 0.05, vol=0.45, shape="triangle", glide=0.7, decay=0.02,
+                         sustain=0.15, release=0.02, cutoff=2400),
+                   voice(f, 0.11, start=0.005, vol=0.5, shape="sine", glide=0.55, decay=0.05,
+                         sustain=0.3, release=0.05),
+                   voice(2000, 0.03, vol=0.12, shape="noise", cutoff=1800, decay=0.01,
+                         sustain=0.0, release=0.01, seed=31 + k)])
+
+
 def win():
     # A bright rising arpeggio and a held major chord with a sparkle on top.
     v = []
@@ -221,6 +233,7 @@ def main():
         "lost": [write_wav("lost", lost())],
         "BT_big": [write_wav("bt_big_%d" % (k + 1), bt_big(k)) for k in range(3)],
         "BT_small": [write_wav("bt_small_%d" % (k + 1), bt_small(k)) for k in range(3)],
+        "tile": [write_wav("tile_%d" % (k + 1), tile(k), peak=0.5) for k in range(3)],
         "Sound1": [write_wav("sound1", test_tone(0))],
         "Sound2": [write_wav("sound2", test_tone(7))],
     }

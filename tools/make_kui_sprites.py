@@ -82,13 +82,12 @@ def draw(w, h, layers):
 def sprite(name, w, h, layers, border=None):
     cj.write_bytes(OUT + "Textures/" + name + ".png", png(w, h, draw(w, h, layers)))
     asset = {"type": "Sprite", "texture": OUT + "Textures/" + name}
-    if border and SLICED:
+    if border:
         asset["border"] = border  # left, bottom, right, top in pixels
     sprites[name] = asset
 
 
 sprites = {}
-SLICED = False  # the sprites' 9-slice border, once the UI draws sliced images
 
 
 # --- Shapes (signed distance, pixels) -----------------------------------------------------------
@@ -196,8 +195,10 @@ def slab(w, h, r, color, lip, margin=2):
 def panels():
     for name in ("blue", "green", "pink", "grey", "orange", "yellow", "purple", "dark", "white"):
         c = COLORS[name]
-        sprite("panel_" + name, 128, 128, slab(128, 128, 40, c, 10), border=[48, 52, 48, 48])
-        sprite("button_" + name, 128, 128, slab(128, 128, 44, c, 14), border=[50, 56, 50, 50])
+        # Corner radii in reference pixels: popups round like a phone's cards (64), buttons
+        # nearly as a pill at their usual 120-150 px height (56).
+        sprite("panel_" + name, 192, 192, slab(192, 192, 64, c, 14), border=[72, 80, 72, 72])
+        sprite("button_" + name, 160, 160, slab(160, 160, 56, c, 14), border=[62, 72, 62, 62])
 
 
 def bars():
@@ -228,6 +229,20 @@ def stars():
         (inner, vertical((255, 236, 120), GOLD, 20, 170)), (shine, (255, 255, 255, 170))])
     sprite("star_grey", 192, 192, [
         (base, (92, 102, 124)), (inner, vertical((176, 186, 204), (140, 150, 172), 20, 170))])
+    # The grey row the gold stars land on: three sockets where the popup's three stars sit
+    # (180 px stars 200 px apart, the middle one 20 px higher), at the gold star's scale.
+    k = 192 / 180
+    w, h = 640, 235
+    centres = [(w / 2 + dx * k, h / 2 - dy * k + 6) for dx, dy in ((-200, -10), (0, 10), (200, -10))]
+
+    def row(outer, inner_r, round_by):
+        shapes = [polygon(star_points(cx, cy, outer, inner_r), round_by) for cx, cy in centres]
+        # Each pixel is nearest to one socket; only that one's distance matters.
+        return lambda x, y: shapes[min(range(3), key=lambda i: abs(x - centres[i][0]))](x, y)
+
+    sprite("stars_row_grey", w, h, [
+        (row(88, 40, 6), (92, 102, 124)),
+        (row(70, 30, 5), vertical((176, 186, 204), (140, 150, 172), 20, h - 20))])
 
 
 def face(name, mouth, eyes, extra=()):

@@ -13,8 +13,6 @@ ROOT = cj.ROOT
 GEN = "tools/make_kui_templates.py"
 FONT = "fonts/display"  # the rounded display face, with the CJK fallback
 S = "KUI/Sprites/"  # the sprites drawn by tools/make_kui_sprites.py
-# Panels, buttons and bar frames are drawn 9-sliced once the sprites carry their borders.
-SLICED = False
 
 
 def write(path, data):
@@ -50,9 +48,9 @@ def image(color, raycast=False, sprite=None, sliced=False, **extra):
     d = {"color": color, "raycastTarget": raycast}
     if sprite:
         d["sprite"] = S + sprite
-        if sliced and SLICED:
+        if sliced:  # panels, buttons and bar frames: only the flat middle stretches
             d["type"] = "Sliced"
-        elif not sliced:
+        else:
             d["preserveAspect"] = True
     d.update(extra)
     return d
@@ -217,7 +215,7 @@ SAD = sprites("face_sad_0", "face_sad_1", "face_sad_2")
 def level_completed(name):
     mgr = {"LevelCompleteManager": {
         "titleTexts": ["GOOD!", "GREAT!", "PERFECT!"],
-        "starsBaseSprites": sprites(*["star_grey"] * 5), "buttonSprites": COMPLETE_BUTTONS,
+        "starsBaseSprites": sprites(*["stars_row_grey"] * 5), "buttonSprites": COMPLETE_BUTTONS,
         "emoticons": HAPPY, "popupBackgrounds": COMPLETE_PANELS,
         "popUpImage": "Container/Popup", "animator": "Container/Popup",
         "TXT_coinsToEarn": "Container/Popup/Reward/Amount", "container": "Container",
@@ -239,8 +237,8 @@ def level_completed(name):
         node("Title", {"RectTransform": rect((0, 420), (800, 140)), "Text": text("GOOD!", 104)}),
         node("Emoticon", {"RectTransform": rect((0, 170), (280, 280)),
                           "Image": image("#FFFFFFFF", sprite="face_happy_0")}),
-        node("Stars", {"RectTransform": rect((0, -70), (180, 180)),
-                       "Image": image("#FFFFFFFF", sprite="star_grey")},
+        node("Stars", {"RectTransform": rect((0, -70), (600, 220)),
+                       "Image": image("#FFFFFFFF", sprite="stars_row_grey")},
              [star(0, -200, -10), star(1, 0, 10), star(2, 200, -10)], active=False),
         node("Reward", {"RectTransform": rect((0, -250), (380, 110)),
                         "Image": image("#FFFFFFFF", sprite="panel_dark", sliced=True),
@@ -545,14 +543,18 @@ def settings_and_sounds():
     # The sound set is written with its sounds by tools/make_kui_sounds.py.
 
 
+# The debug overlay starts below the pause button, which takes the top-left corner (reference px).
+DEBUG_TOP = -224
+
+
 def debug_view():
     """The developers' overlay: frame rate, the result/skip panel and the runners' lines."""
     top_left = dict(anchor=(0, 1), pivot=(0, 1))
     upper_left = dict(text("", 34, "#E8F0FFFF"), alignment="UpperLeft")
-    fps = node("FPS", {"RectTransform": rect((24, -24), (260, 64), **top_left),
+    fps = node("FPS", {"RectTransform": rect((24, DEBUG_TOP), (260, 64), **top_left),
                        "Text": dict(text("", 44, "#7CFF7CFF"), alignment="UpperLeft"),
                        "Analytics": {"text": "FPS"}})
-    panel = node("Panel", {"RectTransform": rect((24, -100), (520, 560), **top_left),
+    panel = node("Panel", {"RectTransform": rect((24, DEBUG_TOP - 76), (520, 560), **top_left),
                            "Image": image("#000000A0"), "UIDebugCanvas": {}}, [
         button("Win", (-170, 200), (150, 90), "#3CC864FF", "WIN", 36,
                extra={"Button": {"onClick": [{"target": "Panel",

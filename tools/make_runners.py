@@ -330,7 +330,10 @@ def main():
              "respawn sparkle, the flag and the name. The animator's controller and the runner's\n"
              "own component come with the player's and the opponents' templates.")
     cj.write("prefabs/player", runner("Player", "PlayerController", "Player",
-                                      {"Name": {"components": {"TextMesh": {"text": "You"}}}}), GEN,
+                                      # Only the opponents are given a flag; the player's
+                                      # blank one would float over it as a white card.
+                                      {"Name": {"components": {"TextMesh": {"text": "You"}}},
+                                       "Flag": {"active": False}}), GEN,
              "The player's runner, steered by the joystick. Named \"Player\".")
     cj.write("prefabs/enemy", runner("Enemy", "EnemyController", "Enemy"), GEN,
              "An opponent runner (pool \"enemy\"): the rig, the AI, the flag and name over it.")

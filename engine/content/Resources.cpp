@@ -68,12 +68,12 @@ const fs::path& Resources::ContentRoot() {
     return S().root;
 }
 
-fs::path Resources::FindContentRoot(const fs::path& exe) {
+fs::path Resources::FindContentRoot(const fs::path& exe, const std::string& appName) {
     std::error_code ec;
     fs::path dir = fs::weakly_canonical(exe, ec).parent_path();
     if (ec) dir = exe.parent_path();
-    const fs::path candidates[] = {dir / "content", dir / ".." / "share" / "hexway" / "content",
-                                   dir / ".." / "share" / "hexway"};
+    const fs::path candidates[] = {dir / "content", dir / ".." / "share" / appName / "content",
+                                   dir / ".." / "share" / appName};
     for (const auto& c : candidates)
         if (fs::is_directory(c / "scenes", ec)) return c.lexically_normal();
     return {};

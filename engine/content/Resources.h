@@ -26,9 +26,11 @@ public:
     // --- The content root ----------------------------------------------------------------------
     static void SetContentRoot(const std::filesystem::path& root);
     static const std::filesystem::path& ContentRoot();
-    // Where the bundled content is for an executable at `exe`: <exe dir>/content, then
-    // <exe dir>/../share/hexway/content, then <exe dir>/../share/hexway. Empty when none exists.
-    static std::filesystem::path FindContentRoot(const std::filesystem::path& exe);
+    // Where the bundled content of the app `appName` is for an executable at `exe`:
+    // <exe dir>/content, then <exe dir>/../share/<appName>/content, then
+    // <exe dir>/../share/<appName>. Empty when none exists.
+    static std::filesystem::path FindContentRoot(const std::filesystem::path& exe,
+                                                 const std::string& appName);
     // The file a content path names ("" when none): the path itself when it has an extension,
     // else the first of <path>.json, <path>.txt and the registered loaders' extensions.
     static std::filesystem::path Resolve(const std::string& path);

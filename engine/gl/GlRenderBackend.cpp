@@ -26,10 +26,11 @@ namespace {
 
 // Texture units.
 constexpr GLint kUnitMain = 0, kUnitShadow = 1, kUnitSceneDepth = 2;
-// How far from the camera (world units) the shadow map reaches: the course in view, not the
-// horizon.
+// How far from the camera (world units) the shadow map reaches: the course in
+// view, not the horizon.
 constexpr float kShadowDistance = 70.0f;
-// The sun of a frame without a directional light: from behind the camera's left, high.
+// The sun of a frame without a directional light: from behind the camera's
+// left, high.
 constexpr glm::vec3 kDefaultSunForward{0.35f, -0.8f, 0.45f};
 
 enum class Kind { Lit, Unlit, Water };
@@ -80,7 +81,8 @@ struct MeshProgram {
     }
 };
 
-// The six planes of a view-projection, inward; a sphere is outside when it is wholly behind one.
+// The six planes of a view-projection, inward; a sphere is outside when it is
+// wholly behind one.
 struct Frustum {
     std::array<glm::vec4, 6> planes;
     explicit Frustum(const glm::mat4& m) {
@@ -105,7 +107,8 @@ struct Batch {
     size_t offset = 0;  // bytes into the instance buffer
 };
 
-// Batches by (kind, mesh, texture, transparent), their storage kept from frame to frame.
+// Batches by (kind, mesh, texture, transparent), their storage kept from frame
+// to frame.
 struct BatchList {
     std::vector<Batch> batches;
     size_t used = 0;
@@ -154,15 +157,21 @@ bool FramebufferComplete(const char* what) {
     return false;
 }
 
-// A depth texture of `w` x `h` and a framebuffer that draws only into it. A shadow map compares
-// in the sampler, filtered linearly so that each tap is a 2 x 2 blend of compares; the scene
-// depth is read back as depths, texel by texel.
+// A depth texture of `w` x `h` and a framebuffer that draws only into it. A
+// shadow map compares in the sampler, filtered linearly so that each tap is a 2
+// x 2 blend of compares; the scene depth is read back as depths, texel by
+// texel, and is a copy of the picture's depth-stencil buffer, so it takes that
+// format (a copy between depth buffers needs one format).
 void MakeDepthTarget(int w, int h, bool shadowCompare, const char* what, GLuint& texture,
                      GLuint& fbo) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    if (shadowCompare)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
     const GLint filter = shadowCompare ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -174,7 +183,9 @@ void MakeDepthTarget(int w, int h, bool shadowCompare, const char* what, GLuint&
     }
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER,
+                           shadowCompare ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
+                           GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -182,14 +193,15 @@ void MakeDepthTarget(int w, int h, bool shadowCompare, const char* what, GLuint&
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// A world label's glyphs in its object's plane (x right, y up: BillboardBehaviour turns that
-// toward the camera), rasterised at about the pixels the label covers where it stands so that it
-// is sharp near and far.
+// A world label's glyphs in its object's plane (x right, y up:
+// BillboardBehaviour turns that toward the camera), rasterised at about the
+// pixels the label covers where it stands so that it is sharp near and far.
 void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
               float pixelsPerUnit, std::vector<TextRun>& runs) {
     // TextMesh: characterSize world units per 10 points.
     constexpr float kUnitsPerPointPerCharacterSize = 0.1f;
-    // Glyphs from a pixel (far away) to a few times the size they are authored at (close up).
+    // Glyphs from a pixel (far away) to a few times the size they are authored at
+    // (close up).
     constexpr float kMinPixelsPerPoint = 0.02f, kMaxPixelsPerPoint = 4.0f;
     if (l.runs.empty()) return;
     const glm::vec4 clip = viewProj * l.model[3];
@@ -212,7 +224,8 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
 }  // namespace
 
 struct GlRenderBackend::Impl {
-    MeshProgram lit, unlit, water;
+    // Lit and water programs without and with the point and spot lights' loop.
+    MeshProgram lit, unlit, water, litLights, waterLights;
     GlShader depth, particles, blit;
     // World labels and debug lines (and, between cameras, the canvases).
     GlOverlay overlay;
@@ -220,7 +233,8 @@ struct GlRenderBackend::Impl {
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
     GLint blitPicture = -1;
 
-    // The multisampled picture cameras draw into, and its resolved copy (a texture).
+    // The multisampled picture cameras draw into, and its resolved copy (a
+    // texture).
     Target msaa;
     GLuint pictureFbo = 0, pictureTexture = 0, pictureDepth = 0;
     // Scene depth for the water (single-sampled, sampled as a texture).
@@ -304,7 +318,8 @@ struct GlRenderBackend::Impl {
         MakeDepthTarget(size, size, true, "shadow", shadowTexture, shadowFbo);
     }
 
-    // Uploads every batch's instances into one buffer and notes each batch's offset.
+    // Uploads every batch's instances into one buffer and notes each batch's
+    // offset.
     void UploadInstances(BatchList& list) {
         upload.clear();
         for (size_t i = 0; i < list.used; ++i) {
@@ -339,6 +354,10 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
     m.lit.Build("lit", "#define LIT 1\n", shaders::kMeshFragment);
     m.unlit.Build("unlit", "", shaders::kMeshFragment);
     m.water.Build("water", "#define LIT 1\n#define WATER 1\n", shaders::kMeshFragment);
+    m.litLights.Build("lit, lights", "#define LIT 1\n#define LOCAL_LIGHTS 1\n",
+                      shaders::kMeshFragment);
+    m.waterLights.Build("water, lights", "#define LIT 1\n#define WATER 1\n#define LOCAL_LIGHTS 1\n",
+                        shaders::kMeshFragment);
     if (m.depth.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment))
         m.depthViewProj = m.depth.Uniform("uViewProj");
     if (m.particles.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
@@ -402,6 +421,7 @@ void GlRenderBackend::SetPresentTarget(GLuint framebuffer, int width, int height
 
 void GlRenderBackend::BeginFrame(const FrameInfo& info) {
     inFrame_ = true;
+    resolved_ = false;
     stats_ = {};
     width_ = std::max(info.screenWidth, 1);
     height_ = std::max(info.screenHeight, 1);
@@ -526,6 +546,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;
         if (colourPass) {
+            ++stats_.meshBatches;
             stats_.instances += count;
             stats_.triangles += count * (b.mesh->indexCount / 3);
         }
@@ -551,23 +572,11 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
 
     m.UploadInstances(m.main);
 
-    // 2. Scene depth for the water's shore band.
-    const bool shore = hasWater && (f.depthTextureMode & 1) != 0;
-    if (shore) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m.sceneDepthFbo);
-        glViewport(0, 0, width_, height_);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        m.depth.Use();
-        glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        for (size_t i = 0; i < m.main.used; ++i) {
-            const Batch& b = m.main.batches[i];
-            if (b.kind != Kind::Water && !b.transparent) drawBatch(b, false);
-        }
-    }
-
-    // 3. Colour. Only faces toward the camera: a fading tile must not show its own inside.
-    // Meshes wind outward faces so that cross(b - a, c - a) points out, which in this
-    // left-handed space is clockwise on screen.
+    // 2. The picture's depth from the opaque scene first, so that the lit pass
+    // shades each pixel once however the islands and tiles overlap. Only faces
+    // toward the camera, as in the colour pass: meshes wind outward faces so that
+    // cross(b - a, c - a) points out, which in this left-handed space is
+    // clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -579,7 +588,25 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     } else if (f.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    auto opaqueScenery = [](const Batch& b) { return b.kind != Kind::Water && !b.transparent; };
+    m.depth.Use();
+    glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (size_t i = 0; i < m.main.used; ++i)
+        if (opaqueScenery(m.main.batches[i])) drawBatch(m.main.batches[i], false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
+    // The water's shore band reads a copy of that depth.
+    const bool shore = hasWater && (f.depthTextureMode & 1) != 0;
+    if (shore) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.DrawFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.sceneDepthFbo);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
+    }
+
+    // 3. Colour.
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
     glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
     glActiveTexture(GL_TEXTURE0 + kUnitSceneDepth);
@@ -626,7 +653,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform2f(p.nearFar, f.nearClip, f.farClip);
     };
     auto programFor = [&](Kind k) -> const MeshProgram& {
-        return k == Kind::Unlit ? m.unlit : k == Kind::Water ? m.water : m.lit;
+        if (k == Kind::Unlit) return m.unlit;
+        if (k == Kind::Water) return lightCount ? m.waterLights : m.water;
+        return lightCount ? m.litLights : m.lit;
     };
     auto drawPass = [&](bool transparent, bool waterPass) {
         const MeshProgram* current = nullptr;
@@ -645,7 +674,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             drawBatch(b, true);
         }
     };
+    glDepthMask(GL_FALSE);  // the opaque scene's depth is in already
     drawPass(false, false);
+    glDepthMask(GL_TRUE);
     drawPass(false, true);
     drawPass(true, true);
     glEnable(GL_BLEND);
@@ -677,8 +708,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform3fv(m.particleRight, 1, glm::value_ptr(right));
         glUniform3fv(m.particleUp, 1, glm::value_ptr(upv));
         glBindVertexArray(m.particleVao);
-        // Every effect's particles in one buffer: blended ones first, then added ones, one call
-        // each (the sparks of a burst add light over the smoke they rise from).
+        // Every effect's particles in one buffer: blended ones first, then added
+        // ones, one call each (the sparks of a burst add light over the smoke they
+        // rise from).
         m.particleData.clear();
         size_t alphaCount = 0;
         for (const ParticleBlend blend : {ParticleBlend::Alpha, ParticleBlend::Additive}) {
@@ -737,21 +769,29 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
 
 void GlRenderBackend::SubmitCanvas(const CanvasFrame& frame) {
     if (!inFrame_) return;
-    // Over the cameras' pictures, in the order the canvases arrive (sortingOrder).
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->DrawFbo());
+    // Over the cameras' pictures (all of them are in: canvases come last), in the
+    // order the canvases arrive (sortingOrder). The UI's edges are its sprites'
+    // own, so it draws into the resolved picture and costs no multisampling.
+    ResolvePicture();
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->pictureFbo);
     stats_.drawCalls += ui_->Draw(frame, width_, height_);
+}
+
+void GlRenderBackend::ResolvePicture() {
+    Impl& m = *impl_;
+    if (resolved_) return;
+    resolved_ = true;
+    if (!m.msaa.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaa.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
 }
 
 void GlRenderBackend::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
-    Impl& m = *impl_;
-    if (m.msaa.fbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaa.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
+    ResolvePicture();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     meshes_.EndFrame();
     textures_.EndFrame();

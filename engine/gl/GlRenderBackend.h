@@ -1,15 +1,17 @@
 #pragma once
 // The OpenGL 3.3 core / OpenGL ES 3.0 drawing of the frames the render step hands over. Made once
 // a GL context is current (and destroyed while it still is). Cameras draw into a multisampled
-// picture as they are submitted (they arrive in depth order); canvases are drawn over it in the
-// order they arrive (sortingOrder); EndFrame resolves the picture, and Present puts it on the
-// window's framebuffer. ReadPixels reads the finished picture for screenshots and tests.
+// picture as they are submitted (they arrive in depth order); the first canvas resolves it and
+// canvases are drawn over the resolved picture in the order they arrive (sortingOrder), so no
+// camera may follow a canvas; Present puts the picture on the window's framebuffer. ReadPixels
+// reads the finished picture for screenshots and tests.
 //
 // Per camera: a shadow map from the first directional light that casts shadows (a default sun
 // lights frames without a directional light), fitted to the part of the course in view; the
-// scene's depth when the camera asks for it (the water's shore band); then opaque batches, the
-// water, fading tiles, particles and debug lines. Draws of one (mesh, shader, texture) are one
-// instanced call whatever their colours and fades.
+// opaque scene's depth (copied for the water's shore band when the camera asks for it), so that
+// the colour pass shades each pixel once; then opaque batches, the water, fading tiles, world
+// labels, particles and debug lines. Draws of one (mesh, shader, texture) are one instanced call
+// whatever their colours and fades.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,14 +30,15 @@ class GlUiPass;
 
 struct GlBackendOptions {
     int msaaSamples = 4;       // held to what the context offers; 0 or 1 for none
-    int shadowMapSize = 2048;  // texels per side
+    int shadowMapSize = 1024;  // texels per side: about 0.05 world units each over the view
 };
 
 // What the last frame cost the GPU interface.
 struct GlFrameStats {
-    int drawCalls = 0;  // every glDraw* call, all passes
-    int instances = 0;  // mesh instances drawn in colour passes
-    int triangles = 0;  // in colour passes
+    int drawCalls = 0;    // every glDraw* call, all passes
+    int meshBatches = 0;  // instanced mesh calls in colour passes (one per mesh, shader, texture)
+    int instances = 0;    // mesh instances drawn in colour passes
+    int triangles = 0;    // in colour passes
     int shadowCasters = 0;
 };
 
@@ -68,6 +71,9 @@ public:
     GlTextureCache& textures() { return textures_; }
 
 private:
+    // The multisampled picture into the single-sampled one, once a frame.
+    void ResolvePicture();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<GlUiPass> ui_;
@@ -77,6 +83,7 @@ private:
     int samples_ = 0;
     bool gizmos_ = false;
     bool inFrame_ = false;
+    bool resolved_ = false;
     int width_ = 0, height_ = 0;
     float time_ = 0.0f;
     GLuint presentTarget_ = 0;

@@ -27,6 +27,9 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightClip;
 out float vFade;
+// The depth pass and the colour passes compute the same positions bit for bit, so the colour
+// passes can test against the depth the first one laid.
+invariant gl_Position;
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -128,6 +131,9 @@ void main() {
     const float wrap = 0.35;
     float sun = max((dot(n, uSunDirection) + wrap) / (1.0 + wrap), 0.0);
     vec3 light = uAmbient + uSunColor * sun * Shadow(n);
+#ifdef LOCAL_LIGHTS
+    // Only the programs for frames with point or spot lights have the loop: a software
+    // rasteriser pays for all eight iterations on every pixel however few lights there are.
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
         vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -141,6 +147,7 @@ void main() {
         }
         light += uLightColor[i].rgb * strength;
     }
+#endif
     base.rgb *= light;
 #endif
     fragColor = vec4(base.rgb, base.a * vFade);

@@ -53,12 +53,12 @@ void Platform::SetHaptics(std::unique_ptr<engine::Haptics> haptics) {
     S().haptics = haptics ? std::move(haptics) : std::make_unique<NullHaptics>();
 }
 
-fs::path Platform::DefaultDataDir() {
+fs::path Platform::DefaultDataDir(const std::string& appName) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "hexway";
+        return fs::path(xdg) / appName;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "hexway";
-    return fs::path("hexway-data");
+        return fs::path(home) / ".local" / "share" / appName;
+    return fs::path(appName + "-data");
 }
 
 bool Platform::UseDataDir(const fs::path& dir) {

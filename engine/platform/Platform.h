@@ -23,8 +23,9 @@ public:
     static void SetAttribution(std::unique_ptr<engine::Attribution> attribution);
     static void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
 
-    // $XDG_DATA_HOME/hexway, else ~/.local/share/hexway, else ./hexway-data.
-    static std::filesystem::path DefaultDataDir();
+    // Where an app called `appName` keeps its files: $XDG_DATA_HOME/appName, else
+    // ~/.local/share/appName, else ./appName-data.
+    static std::filesystem::path DefaultDataDir(const std::string& appName);
     // Preferences at <dir>/prefs.json, events at <dir>/analytics.jsonl and
     // <dir>/attribution.jsonl. False (with an error line) when the directory cannot be made; the
     // services then stay in memory.

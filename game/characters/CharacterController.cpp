@@ -149,6 +149,11 @@ glm::quat CharacterController::Nlerp(const glm::quat& a, const glm::quat& b, flo
     return glm::normalize(a * (1.0f - t) + target * t);
 }
 
+float CharacterController::TurnShare(float dt) {
+    constexpr float kReferenceRate = 60.0f;  // frames per second the share is given for
+    return 1.0f - std::pow(1.0f - kTurnSharePer60thSecond, dt * kReferenceRate);
+}
+
 void CharacterController::Update() {
     if (_animator)
         _animator->SetBool("bringing", HexPivot && HexPivot->transform().childCount() > 0);

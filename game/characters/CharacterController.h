@@ -19,6 +19,11 @@ class Bridge;
 
 class CharacterController : public engine::Component {
 public:
+    // Runners turn toward where they run by this share of the remaining turn per 1/60 s.
+    static constexpr float kTurnSharePer60thSecond = 0.1f;
+    // The share of the remaining turn made over `dt` seconds, so that a runner turns alike at
+    // every frame rate: 1 - (1 - 0.1)^(dt x 60), exactly 0.1 for one 60th of a second.
+    static float TurnShare(float dt);
     // Authored per runner template.
     engine::Ref<engine::SceneObject> HexPivot;          // carried tiles are its children
     engine::Ref<engine::SceneObject> Crown;             // shown above the leading runner

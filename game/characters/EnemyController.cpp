@@ -72,7 +72,18 @@ void EnemyController::Update() {
         return;
     }
     StateStep();
-    if (_controllable && !_falling) Move();
+}
+
+void EnemyController::FixedUpdate() {
+    // Moves in the physics step with the body, the same distance at every frame rate.
+    if (_controllable && !_falling && !RaceDecided()) Move();
+}
+
+void EnemyController::Target(const engine::Ref<engine::SceneObject>& end) {
+    _target = end;
+    // Drawn once per end rather than every frame, so that the frame rate does not change how
+    // often the runner gets a chance at a wide radius.
+    _arrivalRadius = engine::Random::Range(0.1f, 0.7f);
 }
 
 void EnemyController::StateStep() {
@@ -87,14 +98,14 @@ void EnemyController::StateStep() {
                 if (!_lastPlatform) break;
                 const auto& points = _lastPlatform->bridgePoints;
                 if (points.empty()) break;
-                _target = points[static_cast<size_t>(
-                    engine::Random::Range(0, static_cast<int>(points.size())))];
+                Target(points[static_cast<size_t>(
+                    engine::Random::Range(0, static_cast<int>(points.size())))]);
                 status = Status::RunningToInBridgePoint;
                 status0 = Status::EvaluatingTarget;
             } else if (status0 == Status::RunningToInBridgePoint) {
                 Bridge* b = _target ? _target->GetComponentInParent<Bridge>() : nullptr;
                 if (!b) break;  // a bridge end without a bridge: nothing to cross
-                _target = b->OtherEnd(_target.Get());
+                Target(b->OtherEnd(_target.Get()));
                 status = Status::RunningToOutBridgePoint;
                 status0 = Status::EvaluatingTarget;
             } else if (status0 == Status::RunningToOutBridgePoint) {
@@ -115,8 +126,8 @@ void EnemyController::StateStep() {
                     candidates.push_back(p);
                 }
                 if (candidates.empty()) break;  // nothing ahead: stand still
-                _target = candidates[static_cast<size_t>(
-                    engine::Random::Range(0, static_cast<int>(candidates.size())))];
+                Target(candidates[static_cast<size_t>(
+                    engine::Random::Range(0, static_cast<int>(candidates.size())))]);
                 status = Status::RunningToInBridgePoint;
                 status0 = Status::EvaluatingTarget;
             }
@@ -134,10 +145,10 @@ void EnemyController::StateStep() {
                 _middleReached = false;
                 if (Bridge* k = _currentBridge.Get();
                     k && k->bridgePoints.size() >= 2 && k->bridgePoints[0] && k->bridgePoints[1]) {
-                    _target = k->bridgePoints[0]->transform().position().z >
-                                      k->bridgePoints[1]->transform().position().z
-                                  ? k->bridgePoints[0]
-                                  : k->bridgePoints[1];
+                    Target(k->bridgePoints[0]->transform().position().z >
+                                   k->bridgePoints[1]->transform().position().z
+                               ? k->bridgePoints[0]
+                               : k->bridgePoints[1]);
                 }
                 status = Status::RunningToOutBridgePoint;
                 status0 = Status::RunningToMidBridgePoint;
@@ -197,8 +208,8 @@ void EnemyController::ShortcutDecision() {
 void EnemyController::Turn(const glm::vec3& d) {
     if (d.x == 0.0f && d.z == 0.0f) return;
     const float yaw = std::atan2(d.x, d.z) * 57.29578f;
-    transform().SetRotation(
-        Nlerp(transform().rotation(), engine::EulerToQuat(glm::vec3(0, yaw, 0)), 0.1f));
+    transform().SetRotation(Nlerp(transform().rotation(), engine::EulerToQuat(glm::vec3(0, yaw, 0)),
+                                  TurnShare(world().time().deltaTime)));
 }
 
 void EnemyController::Move() {
@@ -219,7 +230,7 @@ void EnemyController::Move() {
     // Standing exactly on the goal there is no direction to run; the arrival test below ends it.
     glm::vec3 d = glm::length(offset) > 0.0f ? glm::normalize(offset) : glm::vec3(0.0f);
     if (stats.Chaos > 0.0f) {
-        const float t = static_cast<float>(world().time().time);
+        const float t = static_cast<float>(world().time().fixedTime);
         const float w = std::sin(phase + frequency * kTwoPi * t);
         float k = w * maxAmplitude * stats.Chaos;
         if (toShortcut) k *= damp;
@@ -230,8 +241,7 @@ void EnemyController::Move() {
 
     const float distance = glm::distance(goal, transform().position());
     if (toBridgeEnd) {
-        // Drawn afresh every frame, so the arrival radius wavers between 0.1 and 0.7.
-        if (distance <= engine::Random::Range(0.1f, 0.7f)) {
+        if (distance <= _arrivalRadius) {
             _targetReached = true;
             reachedBridgePoints.push_back(_target);
         }

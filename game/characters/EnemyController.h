@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::SceneObject> _target;  // the bridge end being run to
     glm::vec3 temp_target{0.0f};               // the shortcut's bridge middle
     bool _targetReached = false;
+    // How near a bridge end counts as there, drawn from 0.1 to 0.7 when the end is chosen.
+    float _arrivalRadius = 0.4f;
     bool _middleReached = false;  // the shortcut decision of this crossing has been made
     EnemyStats stats;
     const int _error = 20;                    // tiles of overestimate per unit of Dumbness
@@ -48,6 +50,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerStay(engine::Collider& other) override;
 
     template <class B>
@@ -61,4 +64,6 @@ private:
     void Move();
     void ShortcutDecision();
     void Turn(const glm::vec3& d);
+    // Points the runner at a new bridge end and draws how near it must come.
+    void Target(const engine::Ref<engine::SceneObject>& end);
 };

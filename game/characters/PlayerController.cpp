@@ -6,9 +6,14 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/characters/InputManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/world/RaceContext.h"
 
 engine::Ref<PlayerController> PlayerController::Instance;
+
+namespace {
+const char* const kTileLaidSound = "tile";  // a tag of the sound set
+}  // namespace
 
 void PlayerController::Awake() {
     CharacterController::Awake();
@@ -34,28 +39,39 @@ void PlayerController::AddHexagons(int n) {
 void PlayerController::Update() {
     CharacterController::Update();
     const Settings& settings = RaceSettings();
-    if (hex) ColorLaidTile(*hex, settings.PlayerHexagonColor);
+    if (hex) {
+        ColorLaidTile(*hex, settings.PlayerHexagonColor);
+        // Only the player's own tiles knock: three opponents' would drown the race in clicks.
+        Korvel::Audio::SoundManager::Instance()->PlaySound(kTileLaidSound);
+    }
     if (_falling) return;
 
     InputManager& input = *InputManager::Instance();
     const glm::vec2 direction = input.Direction();
-    if (input.isJoystickInUse() && _controllable) {
+    _steering = input.isJoystickInUse() && _controllable;
+    if (_steering) {
         const float m = glm::length(direction);
         if (_animator) _animator->speed = std::sin(0.4f + m * 3.14159265f / 2.0f);
-        _dt = world().time().deltaTime;
         _speed = settings.PlayerSpeed;
         _dir = direction;
-        const glm::vec3 look(_dir.x, 0.0f, _dir.y);
-        // The look rotation of a zero vector is the identity (facing world +z).
-        const glm::quat target =
-            glm::length(look) > 0.0f ? engine::LookRotation(look) : glm::quat(1, 0, 0, 0);
-        transform().SetRotation(Nlerp(transform().rotation(), target, 0.1f));
-        transform().SetPosition(transform().position() +
-                                glm::vec3(_dt * _speed * _dir.x, 0.0f, _dt * _speed * _dir.y));
     } else if (_animator) {
         _animator->speed = 1.0f;
     }
     if (_animator) _animator->SetBool("run", _controllable && glm::length(direction) > 0.0f);
+}
+
+void PlayerController::FixedUpdate() {
+    // The runner moves in the physics step with its body, so that it covers the same ground and
+    // meets the same tiles at every frame rate; the steering is the latest frame's.
+    if (!_steering || _falling || !_controllable) return;
+    _dt = world().time().deltaTime;
+    const glm::vec3 look(_dir.x, 0.0f, _dir.y);
+    // The look rotation of a zero vector is the identity (facing world +z).
+    const glm::quat target =
+        glm::length(look) > 0.0f ? engine::LookRotation(look) : glm::quat(1, 0, 0, 0);
+    transform().SetRotation(Nlerp(transform().rotation(), target, TurnShare(_dt)));
+    transform().SetPosition(transform().position() +
+                            glm::vec3(_dt * _speed * _dir.x, 0.0f, _dt * _speed * _dir.y));
 }
 
 void PlayerController::OnTriggerStay(engine::Collider& other) {

@@ -7,9 +7,10 @@
 
 class PlayerController : public CharacterController {
 public:
-    float _dt = 0.0f;     // frame time of the last steered frame, seconds
+    float _dt = 0.0f;     // the physics step of the last steered move, seconds
     float _speed = 0.0f;  // Settings.PlayerSpeed, read afresh each steered frame
     glm::vec2 _dir{0.0f};
+    bool _steering = false;  // the joystick steers the runner in this frame
 
     // The player's runner: the first one created.
     static engine::Ref<PlayerController> Instance;
@@ -21,6 +22,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerStay(engine::Collider& other) override;
 
     template <class B>

@@ -61,28 +61,12 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnEnable() {
-    KUIActions::HideLevelCompleteAction.Add(this, &GameManager::SetLevelLoadingStatus);
-    KUIActions::HideLevelLostAction.Add(this, &GameManager::SetLevelLoadingStatus);
-    KUIActions::RestartLevelAction.Add(this, &GameManager::RestartLevel);
-    Korvel::LevelManagement::LevelLoadManager::OnLevelLoadFailed.Add(this,
-                                                                     &GameManager::LevelLoadFailed);
-    // The listener is taken off the very manager it was added to, even if a lookup would now
-    // find another.
-    LevelManager* levels = LevelManager::Instance();
-    levelSetupOwner_ = levels;
-    levelSetupListener_ = levels->LevelSetupEvt.AddListener([this] { LevelSetup(); });
-}
-
-void GameManager::OnDisable() {
-    KUIActions::HideLevelCompleteAction.Remove(this, &GameManager::SetLevelLoadingStatus);
-    KUIActions::HideLevelLostAction.Remove(this, &GameManager::SetLevelLoadingStatus);
-    KUIActions::RestartLevelAction.Remove(this, &GameManager::RestartLevel);
-    Korvel::LevelManagement::LevelLoadManager::OnLevelLoadFailed.Remove(
-        this, &GameManager::LevelLoadFailed);
-    if (LevelManager* levels = levelSetupOwner_.Get())
-        levels->LevelSetupEvt.RemoveListener(levelSetupListener_);
-    levelSetupOwner_ = nullptr;
-    levelSetupListener_ = 0;
+    Listen(KUIActions::HideLevelCompleteAction, &GameManager::SetLevelLoadingStatus);
+    Listen(KUIActions::HideLevelLostAction, &GameManager::SetLevelLoadingStatus);
+    Listen(KUIActions::RestartLevelAction, &GameManager::RestartLevel);
+    Listen(Korvel::LevelManagement::LevelLoadManager::OnLevelLoadFailed,
+           &GameManager::LevelLoadFailed);
+    Listen(LevelManager::Instance()->LevelSetupEvt, [this] { LevelSetup(); });
 }
 
 void GameManager::Start() {

@@ -69,7 +69,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -115,6 +114,4 @@ private:
     bool nothingToPlay_ = false;
     int failedInARow_ = 0;             // loads that failed since the last level was set up
     std::vector<int> reportedBroken_;  // template indices already reported as skipped
-    engine::Ref<LevelManager> levelSetupOwner_;
-    int levelSetupListener_ = 0;
 };

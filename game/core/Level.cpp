@@ -1,6 +1,9 @@
 #include "game/core/Level.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/HexGrid.h"
@@ -8,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -33,6 +37,29 @@ void SetColor(engine::Material* m, const engine::Color& c) {
     if (m) m->SetColor("_Color", c);
 }
 }  // namespace
+
+std::vector<glm::ivec2> Level::CellsUnderBridges(engine::World& w, const engine::Grid& layout) {
+    // A cell whose centre lies over a bridge is inside the bridge's bounds, so the cells spanned
+    // by the bounds' corners, widened by one cell for the hexagons' staggered rows, hold every
+    // cell a ray can find a bridge under. Ordered by x, then y: tiles are laid in that order.
+    std::set<std::pair<int, int>> cells;
+    const int bridgeLayer = engine::Layers::NameToLayer("Bridge");
+    for (Bridge* b : w.FindObjectsOfType<Bridge>()) {
+        for (engine::Collider* col : b->GetComponentsInChildren<engine::Collider>()) {
+            if (col->gameObject().layer != bridgeLayer) continue;
+            const engine::Bounds bounds = col->bounds();
+            const glm::ivec3 lo = layout.WorldToCell(bounds.min());
+            const glm::ivec3 hi = layout.WorldToCell(bounds.max());
+            for (int x = std::min(lo.x, hi.x) - 1; x <= std::max(lo.x, hi.x) + 1; ++x)
+                for (int y = std::min(lo.y, hi.y) - 1; y <= std::max(lo.y, hi.y) + 1; ++y)
+                    cells.emplace(x, y);
+        }
+    }
+    std::vector<glm::ivec2> out;
+    out.reserve(cells.size());
+    for (const auto& [x, y] : cells) out.emplace_back(x, y);
+    return out;
+}
 
 void Level::Init() {
     engine::World& w = world();
@@ -150,7 +177,8 @@ void Level::Init() {
     // 11.
     finish->SetLightsOn(false);
 
-    // 12. The bridge stencil: one tile per grid cell that has a bridge collider under it.
+    // 12. The bridge stencil: one tile per grid cell that has a bridge collider under it, looked
+    // for only under the bridges, so a course of any length is paved.
     GridManager& grid = *GridManager::Instance();
     engine::Grid* layout = grid._grid.Get();
     const uint32_t bridgeMask = engine::Layers::GetMask({"Bridge"});
@@ -162,13 +190,11 @@ void Level::Init() {
         static std::vector<glm::vec3> covered;
         covered.clear();
         engine::RaycastHit hit;
-        for (int x = kScanMinX; x <= kScanMaxX; ++x) {
-            for (int y = 0; y <= kScanMaxY; ++y) {
-                const glm::vec3 c = layout->CellToWorld(glm::ivec3(x, y, 0));
-                if (engine::Physics::Raycast(c + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit, 3.0f,
-                                             bridgeMask))
-                    covered.push_back(c);
-            }
+        for (const glm::ivec2& cell : CellsUnderBridges(w, *layout)) {
+            const glm::vec3 c = layout->CellToWorld(glm::ivec3(cell.x, cell.y, 0));
+            if (engine::Physics::Raycast(c + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit, 3.0f,
+                                         bridgeMask))
+                covered.push_back(c);
         }
         for (const glm::vec3& c : covered) {
             engine::SceneObject* tile = grid.SpawnHexagon(c, true);

@@ -1,14 +1,23 @@
 #pragma once
 // The root of a level template. Init turns a freshly loaded level into a race: theme colours,
 // the runners placed and dressed, the ranking list, and the pre-built bridges paved with tiles.
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/Component.h"
+
+namespace engine {
+class Grid;
+class World;
+}  // namespace engine
 
 class Level : public engine::Component {
 public:
-    // The scan window of the bridge stencil, in grid cells: x from -50 to 49, y from 0 to 139.
-    static constexpr int kScanMinX = -50, kScanMaxX = 49, kScanMaxY = 139;
-
     void Init();
+    // The grid cells (x, y) that the bridge stencil looks under: those within the bounds of the
+    // bridges' colliders on the "Bridge" layer, ordered by x, then y.
+    static std::vector<glm::ivec2> CellsUnderBridges(engine::World& w, const engine::Grid& layout);
 
     template <class B>
     static void Reflect(B& t) {

@@ -46,11 +46,7 @@ void LevelManager::ButtonReload() {
 }
 
 void LevelManager::OnEnable() {
-    LevelLoadManager::OnLevelLoaded.Add(this, &LevelManager::LevelSetup);
-}
-
-void LevelManager::OnDisable() {
-    LevelLoadManager::OnLevelLoaded.Remove(this, &LevelManager::LevelSetup);
+    Listen(LevelLoadManager::OnLevelLoaded, &LevelManager::LevelSetup);
 }
 
 void LevelManager::LevelSetup() {

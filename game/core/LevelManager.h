@@ -27,7 +27,6 @@ public:
     void ButtonReload();
 
     void OnEnable() override;
-    void OnDisable() override;
 
     template <class B>
     static void Reflect(B& t) {

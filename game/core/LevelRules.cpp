@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -94,6 +95,13 @@ std::vector<std::string> CheckLevelRules(const engine::SceneObject& root, const 
             error("bridge \"" + b->name() + "\" has no start and end handles");
             continue;
         }
+        // The level set-up paves a bridge by the cells under its colliders on "Bridge": a bridge
+        // without one would stay bare water.
+        bool paved = false;
+        for (const engine::Collider* c : b->GetComponentsInChildren<engine::Collider>(true))
+            paved = paved || c->gameObject().layer == engine::Layers::NameToLayer("Bridge");
+        if (!paved)
+            error("bridge \"" + b->name() + "\" has no collider on layer \"Bridge\" to pave");
         // Bridges are lowered to -0.01 when the level is made; check where they will stand.
         glm::vec3 ends[2] = {shape->StartHandle->transform().position(),
                              shape->EndHandle->transform().position()};

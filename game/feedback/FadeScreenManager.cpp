@@ -7,11 +7,7 @@ namespace Korvel::FadeScreen {
 engine::Event<> FadeScreenManager::OnFade;
 
 void FadeScreenManager::OnEnable() {
-    OnFade.Add(this, &FadeScreenManager::Fade);
-}
-
-void FadeScreenManager::OnDisable() {
-    OnFade.Remove(this, &FadeScreenManager::Fade);
+    Listen(OnFade, &FadeScreenManager::Fade);
 }
 
 void FadeScreenManager::Fade() {

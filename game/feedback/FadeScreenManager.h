@@ -15,7 +15,6 @@ public:
     static engine::Event<> OnFade;
 
     void OnEnable() override;
-    void OnDisable() override;
 
     template <class B>
     static void Reflect(B& t) {

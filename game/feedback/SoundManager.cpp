@@ -1,9 +1,9 @@
 #include "game/feedback/SoundManager.h"
 
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
+#include "game/presentation/CosmeticRandom.h"
 
 namespace Korvel::Audio {
 
@@ -14,14 +14,7 @@ void SoundManager::Awake() {
 
 void SoundManager::OnEnable() {
     if (!soundSet) return;
-    subscribedSet_ = soundSet;
-    changeListener_ = soundSet->ObjectChangedEvt.AddListener([this] { InitDictionary(); });
-}
-
-void SoundManager::OnDisable() {
-    if (subscribedSet_) subscribedSet_->ObjectChangedEvt.RemoveListener(changeListener_);
-    subscribedSet_.reset();
-    changeListener_ = 0;
+    Listen(soundSet->ObjectChangedEvt, [this] { InitDictionary(); });
 }
 
 void SoundManager::InitDictionary() {
@@ -65,8 +58,10 @@ void SoundManager::PlaySound(const std::string& tag) {
         engine::Log::Error("[SoundManager] Tag [" + tag + "] has no clips");
         return;
     }
+    // The variant is a matter of taste, drawn apart from the race's draws: a tile's knock or a
+    // button's click never shifts where an opponent runs.
     const auto& clip =
-        clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+        clips[static_cast<size_t>(CosmeticRandom::Index(static_cast<int>(clips.size())))];
     if (!clip) {
         engine::Log::Error("[SoundManager] Tag [" + tag + "] has a missing clip");
         return;

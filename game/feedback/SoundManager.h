@@ -19,7 +19,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
     void PlaySound(const std::string& tag);
     void Mute();
@@ -43,8 +42,6 @@ private:
     engine::Ref<engine::AudioSource> _audioSource;
     std::map<std::string, SoundsElement> soundsElementDictionary;
     const SoundsElement* _soundsElement = nullptr;
-    std::shared_ptr<SoundSet> subscribedSet_;  // the set whose change event we listen to
-    int changeListener_ = 0;
 };
 
 }  // namespace Korvel::Audio

@@ -14,21 +14,12 @@ void Say(const char* text) {
 }  // namespace
 
 void VibrationManager::OnEnable() {
-    VibrationEvents::OnSoft.Add(this, &VibrationManager::Soft);
-    VibrationEvents::OnMedium.Add(this, &VibrationManager::Medium);
-    VibrationEvents::OnHeavy.Add(this, &VibrationManager::Heavy);
-    VibrationEvents::OnLoopStart.Add(this, &VibrationManager::LoopStart);
-    VibrationEvents::OnLoopStop.Add(this, &VibrationManager::LoopStop);
-    KUIActions::ClickVibrationAction.Add(this, &VibrationManager::ChangeVibrationStatus);
-}
-
-void VibrationManager::OnDisable() {
-    VibrationEvents::OnSoft.Remove(this, &VibrationManager::Soft);
-    VibrationEvents::OnMedium.Remove(this, &VibrationManager::Medium);
-    VibrationEvents::OnHeavy.Remove(this, &VibrationManager::Heavy);
-    VibrationEvents::OnLoopStart.Remove(this, &VibrationManager::LoopStart);
-    VibrationEvents::OnLoopStop.Remove(this, &VibrationManager::LoopStop);
-    KUIActions::ClickVibrationAction.Remove(this, &VibrationManager::ChangeVibrationStatus);
+    Listen(VibrationEvents::OnSoft, &VibrationManager::Soft);
+    Listen(VibrationEvents::OnMedium, &VibrationManager::Medium);
+    Listen(VibrationEvents::OnHeavy, &VibrationManager::Heavy);
+    Listen(VibrationEvents::OnLoopStart, &VibrationManager::LoopStart);
+    Listen(VibrationEvents::OnLoopStop, &VibrationManager::LoopStop);
+    Listen(KUIActions::ClickVibrationAction, &VibrationManager::ChangeVibrationStatus);
 }
 
 void VibrationManager::Start() {

@@ -13,7 +13,6 @@ public:
     bool isVibrationOn = true;       // replaced from the preference before the first frame
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
     void ChangeVibrationStatus();

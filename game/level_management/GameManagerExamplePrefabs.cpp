@@ -9,11 +9,7 @@ namespace Korvel::LevelManagement {
 using Korvel::Events::GameFlowEvents;
 
 void GameManagerExamplePrefabs::OnEnable() {
-    LevelLoadManager::OnLevelLoaded.Add(this, &GameManagerExamplePrefabs::StartGameplay);
-}
-
-void GameManagerExamplePrefabs::OnDisable() {
-    LevelLoadManager::OnLevelLoaded.Remove(this, &GameManagerExamplePrefabs::StartGameplay);
+    Listen(LevelLoadManager::OnLevelLoaded, &GameManagerExamplePrefabs::StartGameplay);
 }
 
 void GameManagerExamplePrefabs::Start() {

@@ -20,7 +20,6 @@ public:
     void LoadNextLevel();
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
 

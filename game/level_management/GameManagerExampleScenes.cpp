@@ -8,11 +8,7 @@ namespace Korvel::LevelManagement {
 using Korvel::Events::GameFlowEvents;
 
 void GameManagerExampleScenes::OnEnable() {
-    LevelLoadManager::OnLevelLoaded.Add(this, &GameManagerExampleScenes::StartGameplay);
-}
-
-void GameManagerExampleScenes::OnDisable() {
-    LevelLoadManager::OnLevelLoaded.Remove(this, &GameManagerExampleScenes::StartGameplay);
+    Listen(LevelLoadManager::OnLevelLoaded, &GameManagerExampleScenes::StartGameplay);
 }
 
 void GameManagerExampleScenes::StartGameplay() {

@@ -19,7 +19,6 @@ public:
     void LoadNextLevel();
 
     void OnEnable() override;
-    void OnDisable() override;
     void OnApplicationPause(bool paused) override;
 
     template <class B>

@@ -72,6 +72,48 @@ glm::vec2 ScreenCenter(const engine::SceneObject& o) {
     return {engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.5f};
 }
 
+// Which bridge tiles count as missing: for a plan, any a runner has set going (it will be gone
+// by the time the runner gets there); for the next few steps, those already sinking, down or
+// still rising (a rising tile carries no runner until it is up), not those just stepped on.
+enum class Missing { Soon, Now };
+
+std::vector<glm::vec2> FallenBridgeTiles(const GameManager& gm, Missing which) {
+    using S = HexagonBridge::Status;
+    std::vector<glm::vec2> out;
+    for (const auto& t : gm.bridgeHexagons)
+        if (const engine::SceneObject* o = t.Get())
+            if (const auto* hb = o->GetComponent<HexagonBridge>()) {
+                const bool missing =
+                    which == Missing::Soon
+                        ? hb->status != S::Idle
+                        : hb->status != S::Idle && hb->status != S::WaitingForStartingDisappear;
+                const bool rising =
+                    which == Missing::Now && hb->_meshCollider && !hb->_meshCollider->enabled();
+                if (missing || rising) out.push_back(XZ(o->transform().position()));
+            }
+    return out;
+}
+
+// How many of `tiles` lie along the way between bridge ends e0 and e1.
+int TilesAlong(glm::vec2 e0, glm::vec2 e1, const std::vector<glm::vec2>& tiles) {
+    constexpr float kBridgeHalfWidth = 1.3f;  // world units either side of the handles' line
+    const glm::vec2 d = e1 - e0;
+    const float len2 = std::max(glm::dot(d, d), 1e-4f);
+    int n = 0;
+    for (const glm::vec2& t : tiles) {
+        const float k = std::clamp(glm::dot(t - e0, d) / len2, 0.0f, 1.0f);
+        if (glm::length(e0 + d * k - t) < kBridgeHalfWidth) ++n;
+    }
+    return n;
+}
+
+// The x-z positions of a bridge's two handles, or none when it lacks them.
+std::optional<std::pair<glm::vec2, glm::vec2>> Ends(const Bridge& b) {
+    if (b.bridgePoints.size() < 2 || !b.bridgePoints[0] || !b.bridgePoints[1]) return std::nullopt;
+    return std::make_pair(XZ(b.bridgePoints[0]->transform().position()),
+                          XZ(b.bridgePoints[1]->transform().position()));
+}
+
 }  // namespace
 
 void AutoplayBot::ReleasePointer() {
@@ -99,6 +141,8 @@ void AutoplayBot::Update() {
             raceStart_ = now;
         if (status == Status::Playing) {
             route_.clear();
+            routeBridges_.clear();
+            waitSince_ = -1.0;
             plannedFrom_ = nullptr;
             lastPlan_ = -1.0;
             backOffUntil_ = -1.0;
@@ -211,6 +255,7 @@ bool AutoplayBot::PressPause() {
 
 void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
     route_.clear();
+    routeBridges_.clear();
     PlayerController* player = PlayerController::Instance.Get();
     FinalPlatform* finish = world().FindObjectOfType<FinalPlatform>();
     if (!player || !finish) return;
@@ -258,25 +303,17 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
     struct BridgeLink {
         int a, b;
         float penalty;
+        Bridge* bridge;
     };
     std::vector<BridgeLink> bridgeLinks;
-    std::vector<glm::vec2> brokenTiles;
-    for (const auto& t : gm.bridgeHexagons)
-        if (engine::SceneObject* o = t.Get())
-            if (auto* hb = o->GetComponent<HexagonBridge>();
-                hb && hb->status != HexagonBridge::Status::Idle)
-                brokenTiles.push_back(XZ(o->transform().position()));
+    const std::vector<glm::vec2> brokenTiles = FallenBridgeTiles(gm, Missing::Soon);
     for (Bridge* b : world().FindObjectsOfType<Bridge>()) {
-        if (b->bridgePoints.size() < 2 || !b->bridgePoints[0] || !b->bridgePoints[1]) continue;
-        glm::vec2 e0 = XZ(b->bridgePoints[0]->transform().position());
-        glm::vec2 e1 = XZ(b->bridgePoints[1]->transform().position());
-        int broken = 0;
+        const auto ends = Ends(*b);
+        if (!ends) continue;
+        const auto [e0, e1] = *ends;
+        const int broken = TilesAlong(e0, e1, brokenTiles);
         const glm::vec2 d = e1 - e0;
         const float len2 = std::max(glm::dot(d, d), 1e-4f);
-        for (const glm::vec2& t : brokenTiles) {
-            const float k = std::clamp(glm::dot(t - e0, d) / len2, 0.0f, 1.0f);
-            if (glm::length(e0 + d * k - t) < 1.3f) ++broken;
-        }
         v.push_back({e0, areaOf(e0)});
         v.push_back({e1, areaOf(e1)});
         float blockedNear = 0.0f;
@@ -285,7 +322,7 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
             if (glm::length(e0 + d * k - p) < 2.5f) blockedNear = blockedPenalty;
         }
         bridgeLinks.push_back({static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1,
-                               (broken > 0 ? brokenPenalty : 0.0f) + blockedNear});
+                               (broken > 0 ? brokenPenalty : 0.0f) + blockedNear, b});
     }
     for (size_t a = 0; a < areas.size(); ++a)
         for (size_t b = 0; b < areas.size(); ++b) {
@@ -357,11 +394,20 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
         }
     }
     std::vector<glm::vec3> path;
+    std::vector<engine::Ref<Bridge>> along;
     if (prev[1] >= 0) {
-        for (int at = 1; at > 0; at = prev[static_cast<size_t>(at)])
+        for (int at = 1; at > 0; at = prev[static_cast<size_t>(at)]) {
             path.push_back(
                 glm::vec3(v[static_cast<size_t>(at)].p.x, 0, v[static_cast<size_t>(at)].p.y));
+            Bridge* bridge = nullptr;
+            for (const BridgeLink& l : bridgeLinks)
+                if ((l.a == at && l.b == prev[static_cast<size_t>(at)]) ||
+                    (l.b == at && l.a == prev[static_cast<size_t>(at)]))
+                    bridge = l.bridge;
+            along.emplace_back(bridge);
+        }
         std::reverse(path.begin(), path.end());
+        std::reverse(along.begin(), along.end());
     } else {
         // Cut off (out of tiles between islands): back to the nearest land, and plan again there.
         float nd = std::numeric_limits<float>::infinity();
@@ -371,6 +417,7 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
             if (glm::length(p - from) < nd) nd = glm::length(p - from), land = p;
         }
         path.push_back(glm::vec3(land.x, 0, land.y));
+        along.emplace_back(nullptr);
     }
 
     // Short of tiles with a pile on this island: fetch it first.
@@ -383,9 +430,51 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
             const float d = glm::length(sp - from);
             if (d < nd) nd = d, nearest = s;
         }
-        if (nearest) path.insert(path.begin(), nearest->transform().position());
+        if (nearest) {
+            path.insert(path.begin(), nearest->transform().position());
+            along.insert(along.begin(), engine::Ref<Bridge>());
+        }
     }
     route_ = std::move(path);
+    routeBridges_ = std::move(along);
+}
+
+bool AutoplayBot::NearBridgeTile(const GameManager& gm, const glm::vec3& pos) const {
+    constexpr float kClear = 1.6f;  // world units from a tile's centre: its volume and a runner's
+    for (const auto& t : gm.bridgeHexagons)
+        if (const engine::SceneObject* o = t.Get();
+            o && glm::length(XZ(o->transform().position()) - XZ(pos)) < kClear)
+            return true;
+    return false;
+}
+
+bool AutoplayBot::GapAhead(const PlayerController& player, const glm::vec3& pos) const {
+    // Only from an island: on the bridge itself, standing still is what makes tiles fall.
+    if (!player.onPlatform || route_.empty()) return false;
+    // The bridge walked along to the next point, or to the one after it when the next is the
+    // bridge's end close by; once waiting, a little further off, so that the runner does not
+    // dither at the edge of the distance.
+    constexpr float kNearBridgeEnd = 3.0f, kWaitingNearBridgeEnd = 5.0f;  // world units
+    const float near = WaitingForBridge() ? kWaitingNearBridgeEnd : kNearBridgeEnd;
+    size_t leg = 0;  // the route point at the bridge's far end
+    const Bridge* bridge = routeBridges_.front().Get();
+    if (!bridge && routeBridges_.size() > 1 && glm::length(XZ(route_.front()) - XZ(pos)) < near)
+        bridge = routeBridges_[leg = 1].Get();
+    if (!bridge) return false;
+    const auto ends = Ends(*bridge);
+    GameManager* gm = world().FindObjectOfType<GameManager>();
+    if (!ends || !gm) return false;
+    // Only the tiles between the runner and the far end: those behind it are no gap.
+    const glm::vec2 far = XZ(route_[leg]);
+    const glm::vec2 nearEnd = glm::length(ends->first - far) > glm::length(ends->second - far)
+                                  ? ends->first
+                                  : ends->second;
+    const glm::vec2 span = far - nearEnd;
+    const float k = std::clamp(
+        glm::dot(XZ(pos) - nearEnd, span) / std::max(glm::dot(span, span), 1e-4f), 0.0f, 1.0f);
+    const int fallen = TilesAlong(nearEnd + span * k, far, FallenBridgeTiles(*gm, Missing::Now));
+    return fallen > 0 &&
+           static_cast<float>(player.CurrentHexagons()) < static_cast<float>(fallen) + tileMargin;
 }
 
 bool AutoplayBot::Stuck(const glm::vec3& pos, const glm::vec2& heading, double now) {
@@ -394,6 +483,7 @@ bool AutoplayBot::Stuck(const glm::vec3& pos, const glm::vec2& heading, double n
         // The back-off is over: plan again from wherever it led, and give the new way its time.
         backOffUntil_ = -1.0;
         route_.clear();
+        routeBridges_.clear();
         stuckFrom_ = pos;
         stuckSince_ = now;
         return false;
@@ -449,17 +539,38 @@ void AutoplayBot::Steer(GameManager& gm) {
             backOffNow_ = true;
         }
     }
-    while (!route_.empty() && glm::length(XZ(route_.front()) - XZ(pos)) < 0.7f)
+    while (!route_.empty() && glm::length(XZ(route_.front()) - XZ(pos)) < 0.7f) {
         route_.erase(route_.begin());
+        routeBridges_.erase(routeBridges_.begin());
+    }
     if (route_.empty()) {
         Plan(gm, pos);
         lastPlan_ = now;
         if (route_.empty()) return;
     }
+    // A bridge with fallen tiles and too few in hand to lay over them: wait on the island for
+    // the rebuild rather than walk into the gap, fall, reappear and walk into it again. The wait
+    // is clear of the bridge's tiles, which a runner standing on them would bring down again.
+    const bool gap = GapAhead(*player, pos);
+    if (!gap) waitSince_ = -1.0;
     glm::vec2 d = XZ(route_.front()) - XZ(pos);
     float len = glm::length(d);
     if (len > 1e-4f) d /= len;
-    if (Stuck(pos, d, now)) {
+    if (gap && (waitSince_ < 0.0 || now - waitSince_ < bridgeWaitLimit)) {
+        if (waitSince_ < 0.0) waitSince_ = now;
+        // Standing still on purpose is neither being stuck nor getting nowhere.
+        stuckFrom_ = pos;
+        stuckSince_ = now;
+        bestSince_ = now;
+        const Platform* island = player->_lastPlatform.Get();
+        const glm::vec2 away = island ? XZ(island->transform().position()) - XZ(pos) : glm::vec2(0);
+        if (!NearBridgeTile(gm, pos) || glm::length(away) < 0.5f) {
+            ReleasePointer();
+            return;
+        }
+        d = glm::normalize(away);
+        len = 1.5f;
+    } else if (Stuck(pos, d, now)) {
         d = backOff_;
         len = 1.5f;
     }

@@ -13,7 +13,9 @@
 #include "engine/Ref.h"
 #include "game/core/GameManager.h"
 
+class Bridge;
 class Platform;
+class PlayerController;
 class Spawner;
 
 namespace game {
@@ -57,6 +59,10 @@ public:
     float noProgressFor = 15.0f;
     // Extra cost, in world units, of a way through a place where the runner got stuck twice.
     float blockedPenalty = 60.0f;
+    // Seconds the bot waits at a bridge's end for its fallen tiles to rise again, when it has
+    // too few tiles in hand to lay over the gap (a rebuild takes about 7 s from the first step);
+    // after that it goes anyway.
+    float bridgeWaitLimit = 12.0f;
     // Seconds of game time a level may take from its load to its result; beyond it the level
     // ends as timed out. A race takes well under a minute, a lost one a little longer.
     double levelTimeLimit = 240.0;
@@ -69,6 +75,8 @@ public:
     bool TimedOut() const { return timedOut_; }
     // True while the bot steers away from a place where the runner got stuck.
     bool BackingOff() const { return backOffUntil_ >= 0.0; }
+    // True while the bot stands at a bridge's end for its fallen tiles to come back.
+    bool WaitingForBridge() const { return waitSince_ >= 0.0; }
 
     void Update() override;
 
@@ -86,6 +94,11 @@ private:
     void ReportTimeOut();
     // True (with a back-off direction set) when the runner has not got anywhere for a while.
     bool Stuck(const glm::vec3& pos, const glm::vec2& heading, double now);
+    // True while the way ahead leads along a bridge with a gap that the tiles in hand cannot
+    // fill, and the runner still stands on an island: walking on would be a fall.
+    bool GapAhead(const PlayerController& player, const glm::vec3& pos) const;
+    // True when a bridge tile is close enough to `pos` for a runner there to set it falling.
+    bool NearBridgeTile(const GameManager& gm, const glm::vec3& pos) const;
 
     GameManager::Status lastStatus_ = GameManager::Status::Undefined;
     bool tapped_ = false;
@@ -97,6 +110,9 @@ private:
     double lastPlan_ = -1.0;
     engine::Ref<Platform> plannedFrom_;
     std::vector<glm::vec3> route_;
+    // For each route point, the bridge the runner walks along to reach it, or none.
+    std::vector<engine::Ref<Bridge>> routeBridges_;
+    double waitSince_ = -1.0;  // game time the wait at a bridge's end began, or -1
     glm::vec3 lastPos_{0.0f};
     double levelSince_ = 0.0;  // game time the current level began (or the last result)
     bool timedOut_ = false;

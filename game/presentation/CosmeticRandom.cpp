@@ -20,4 +20,9 @@ float Range(float min, float max) {
     return min + (max - min) * Value();
 }
 
+int Index(int count) {
+    if (count < 1) return 0;
+    return std::uniform_int_distribution<int>(0, count - 1)(Stream());
+}
+
 }  // namespace CosmeticRandom

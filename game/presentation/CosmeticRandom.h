@@ -8,5 +8,7 @@ namespace CosmeticRandom {
 float Value();
 // Uniform in [min, max).
 float Range(float min, float max);
+// Uniform over 0 .. count - 1 (0 when count < 1).
+int Index(int count);
 
 }  // namespace CosmeticRandom

@@ -42,13 +42,8 @@ void DebugView::Start() {
 }
 
 void DebugView::OnEnable() {
-    GameFlowEvents::OnLevelWin.Add(this, &DebugView::OnLevelWin);
-    GameFlowEvents::OnLevelLose.Add(this, &DebugView::OnLevelLose);
-}
-
-void DebugView::OnDisable() {
-    GameFlowEvents::OnLevelWin.Remove(this, &DebugView::OnLevelWin);
-    GameFlowEvents::OnLevelLose.Remove(this, &DebugView::OnLevelLose);
+    Listen(GameFlowEvents::OnLevelWin, &DebugView::OnLevelWin);
+    Listen(GameFlowEvents::OnLevelLose, &DebugView::OnLevelLose);
 }
 
 void DebugView::Update() {

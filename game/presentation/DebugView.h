@@ -17,7 +17,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
     // Shows or hides the whole overlay (the F3 key).

@@ -16,17 +16,10 @@
 namespace KUI {
 
 void CoinsManager::OnEnable() {
-    KUIActions::ShowCoinsLabelAction.Add(this, &CoinsManager::Show);
-    KUIActions::HideCoinsLabelAction.Add(this, &CoinsManager::Hide);
-    KUIActions::AddCoinsAction.Add(this, &CoinsManager::AddCoins);
-    KUIActions::RemoveCoinsAction.Add(this, &CoinsManager::RemoveCoins);
-}
-
-void CoinsManager::OnDisable() {
-    KUIActions::ShowCoinsLabelAction.Remove(this, &CoinsManager::Show);
-    KUIActions::HideCoinsLabelAction.Remove(this, &CoinsManager::Hide);
-    KUIActions::AddCoinsAction.Remove(this, &CoinsManager::AddCoins);
-    KUIActions::RemoveCoinsAction.Remove(this, &CoinsManager::RemoveCoins);
+    Listen(KUIActions::ShowCoinsLabelAction, &CoinsManager::Show);
+    Listen(KUIActions::HideCoinsLabelAction, &CoinsManager::Hide);
+    Listen(KUIActions::AddCoinsAction, &CoinsManager::AddCoins);
+    Listen(KUIActions::RemoveCoinsAction, &CoinsManager::RemoveCoins);
 }
 
 void CoinsManager::Awake() {

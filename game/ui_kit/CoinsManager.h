@@ -23,7 +23,6 @@ public:
     std::vector<std::shared_ptr<engine::Sprite>> containerSprites;  // by Coins::COLOR_CONTAINER
 
     void OnEnable() override;
-    void OnDisable() override;
     void Awake() override;
 
     void SetSettings(Coins::COLOR_CONTAINER colorContainer);

@@ -14,23 +14,13 @@ constexpr const char* kName = "DotProgressbarManager";
 }
 
 void DotProgressbarManager::OnEnable() {
-    KUIActions::ShowProgressBarAction.Add(this, &DotProgressbarManager::SetValues);
-    KUIActions::ShowProgressBarAction.Add(this, &DotProgressbarManager::Show);
-    KUIActions::HideProgressBarAction.Add(this, &DotProgressbarManager::Hide);
-    KUIActions::HideProgressBarAction.Add(this, &DotProgressbarManager::Reset);
-    KUIActions::AddPointsAction.Add(this, &DotProgressbarManager::AddPoints);
-    KUIActions::ResetProgressBarAction.Add(this, &DotProgressbarManager::Reset);
-    KUIActions::ResetProgressBarAction.Add(this, &DotProgressbarManager::ShowOneDotAfterReset);
-}
-
-void DotProgressbarManager::OnDisable() {
-    KUIActions::ShowProgressBarAction.Remove(this, &DotProgressbarManager::SetValues);
-    KUIActions::ShowProgressBarAction.Remove(this, &DotProgressbarManager::Show);
-    KUIActions::HideProgressBarAction.Remove(this, &DotProgressbarManager::Hide);
-    KUIActions::HideProgressBarAction.Remove(this, &DotProgressbarManager::Reset);
-    KUIActions::AddPointsAction.Remove(this, &DotProgressbarManager::AddPoints);
-    KUIActions::ResetProgressBarAction.Remove(this, &DotProgressbarManager::Reset);
-    KUIActions::ResetProgressBarAction.Remove(this, &DotProgressbarManager::ShowOneDotAfterReset);
+    Listen(KUIActions::ShowProgressBarAction, &DotProgressbarManager::SetValues);
+    Listen(KUIActions::ShowProgressBarAction, &DotProgressbarManager::Show);
+    Listen(KUIActions::HideProgressBarAction, &DotProgressbarManager::Hide);
+    Listen(KUIActions::HideProgressBarAction, &DotProgressbarManager::Reset);
+    Listen(KUIActions::AddPointsAction, &DotProgressbarManager::AddPoints);
+    Listen(KUIActions::ResetProgressBarAction, &DotProgressbarManager::Reset);
+    Listen(KUIActions::ResetProgressBarAction, &DotProgressbarManager::ShowOneDotAfterReset);
 }
 
 void DotProgressbarManager::SetSettings(Progressbar::COLOR_DOTTED colorBase) {

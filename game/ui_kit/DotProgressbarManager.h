@@ -21,7 +21,6 @@ public:
     float speedPointsAnimation = 0.3f;                   // seconds of a dot's pop
 
     void OnEnable() override;
-    void OnDisable() override;
 
     void SetSettings(Progressbar::COLOR_DOTTED colorBase);
     void SetValues(int scoreToReach);

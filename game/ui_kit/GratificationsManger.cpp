@@ -8,17 +8,10 @@
 namespace KUI {
 
 void GratificationsManger::OnEnable() {
-    KUIActions::ShowGratification.Add(this, &GratificationsManger::Show);
-    KUIActions::ShowGratificationsCicle.Add(this, &GratificationsManger::ShowCicle);
-    KUIActions::ShowRandomGratification.Add(this, &GratificationsManger::ShowRandom);
-    KUIActions::ResetGratificationCicle.Add(this, &GratificationsManger::ResetCicle);
-}
-
-void GratificationsManger::OnDisable() {
-    KUIActions::ShowGratification.Remove(this, &GratificationsManger::Show);
-    KUIActions::ShowGratificationsCicle.Remove(this, &GratificationsManger::ShowCicle);
-    KUIActions::ShowRandomGratification.Remove(this, &GratificationsManger::ShowRandom);
-    KUIActions::ResetGratificationCicle.Remove(this, &GratificationsManger::ResetCicle);
+    Listen(KUIActions::ShowGratification, &GratificationsManger::Show);
+    Listen(KUIActions::ShowGratificationsCicle, &GratificationsManger::ShowCicle);
+    Listen(KUIActions::ShowRandomGratification, &GratificationsManger::ShowRandom);
+    Listen(KUIActions::ResetGratificationCicle, &GratificationsManger::ResetCicle);
 }
 
 void GratificationsManger::SetSettings(Gratifications::COLOR_GRATIFICATIONS color,

@@ -51,7 +51,6 @@ public:
     std::vector<SENTENCE> gratificationSentences;
 
     void OnEnable() override;
-    void OnDisable() override;
 
     void SetSettings(Gratifications::COLOR_GRATIFICATIONS color,
                      Gratifications::PARTICLES_GRATIFICATIONS _particles);

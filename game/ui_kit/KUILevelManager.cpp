@@ -12,17 +12,10 @@
 namespace KUI {
 
 void KUILevelManager::OnEnable() {
-    KUIActions::ShowLevelLabelAction.Add(this, &KUILevelManager::Show);
-    KUIActions::HideLevelLabelAction.Add(this, &KUILevelManager::Hide);
-    KUIActions::UpgradeLevelLabelAction.Add(this, &KUILevelManager::UpdateLevel);
-    KUIActions::ResetLevelLabelAction.Add(this, &KUILevelManager::Reset);
-}
-
-void KUILevelManager::OnDisable() {
-    KUIActions::ShowLevelLabelAction.Remove(this, &KUILevelManager::Show);
-    KUIActions::HideLevelLabelAction.Remove(this, &KUILevelManager::Hide);
-    KUIActions::UpgradeLevelLabelAction.Remove(this, &KUILevelManager::UpdateLevel);
-    KUIActions::ResetLevelLabelAction.Remove(this, &KUILevelManager::Reset);
+    Listen(KUIActions::ShowLevelLabelAction, &KUILevelManager::Show);
+    Listen(KUIActions::HideLevelLabelAction, &KUILevelManager::Hide);
+    Listen(KUIActions::UpgradeLevelLabelAction, &KUILevelManager::UpdateLevel);
+    Listen(KUIActions::ResetLevelLabelAction, &KUILevelManager::Reset);
 }
 
 void KUILevelManager::SetSettings(KUILevel::COLOR_LEVEL colorLevel) {

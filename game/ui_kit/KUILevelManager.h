@@ -20,7 +20,6 @@ public:
     float speedAnimation = 0.3f;  // seconds of the fade in and out
 
     void OnEnable() override;
-    void OnDisable() override;
 
     void SetSettings(KUILevel::COLOR_LEVEL colorLevel);
     void Show();

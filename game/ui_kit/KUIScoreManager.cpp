@@ -10,21 +10,12 @@
 namespace KUI {
 
 void KUIScoreManager::OnEnable() {
-    KUIActions::ShowScoreAction.Add(this, &KUIScoreManager::Show);
-    KUIActions::HideScoreAction.Add(this, &KUIScoreManager::Hide);
-    KUIActions::AddScoreAction.Add(this, &KUIScoreManager::AddPoints);
-    KUIActions::AddPointsAction.Add(this, &KUIScoreManager::AddPoints);
-    KUIActions::ShowLevelLabelAction.Add(this, &KUIScoreManager::Show);
-    KUIActions::HideLevelLabelAction.Add(this, &KUIScoreManager::Hide);
-}
-
-void KUIScoreManager::OnDisable() {
-    KUIActions::ShowScoreAction.Remove(this, &KUIScoreManager::Show);
-    KUIActions::HideScoreAction.Remove(this, &KUIScoreManager::Hide);
-    KUIActions::AddScoreAction.Remove(this, &KUIScoreManager::AddPoints);
-    KUIActions::AddPointsAction.Remove(this, &KUIScoreManager::AddPoints);
-    KUIActions::ShowLevelLabelAction.Remove(this, &KUIScoreManager::Show);
-    KUIActions::HideLevelLabelAction.Remove(this, &KUIScoreManager::Hide);
+    Listen(KUIActions::ShowScoreAction, &KUIScoreManager::Show);
+    Listen(KUIActions::HideScoreAction, &KUIScoreManager::Hide);
+    Listen(KUIActions::AddScoreAction, &KUIScoreManager::AddPoints);
+    Listen(KUIActions::AddPointsAction, &KUIScoreManager::AddPoints);
+    Listen(KUIActions::ShowLevelLabelAction, &KUIScoreManager::Show);
+    Listen(KUIActions::HideLevelLabelAction, &KUIScoreManager::Hide);
 }
 
 void KUIScoreManager::UpdateTextUI() {

@@ -14,7 +14,6 @@ public:
     bool animate = true;          // pulse the label when points arrive
 
     void OnEnable() override;
-    void OnDisable() override;
 
     void Show();
     void Hide();

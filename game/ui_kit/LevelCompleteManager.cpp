@@ -28,13 +28,8 @@ LevelCompleteManager::LevelCompleteManager()
     : KUIPopup(kName, KUIActions::HideLevelCompleteAction) {}
 
 void LevelCompleteManager::OnEnable() {
-    KUIActions::ShowLevelCompleteAction.Add(this, &LevelCompleteManager::Show);
-    KUIActions::HideLevelCompleteAction.Add<KUIPopup>(this, &KUIPopup::Hide);
-}
-
-void LevelCompleteManager::OnDisable() {
-    KUIActions::ShowLevelCompleteAction.Remove(this, &LevelCompleteManager::Show);
-    KUIActions::HideLevelCompleteAction.Remove<KUIPopup>(this, &KUIPopup::Hide);
+    Listen(KUIActions::ShowLevelCompleteAction, &LevelCompleteManager::Show);
+    Listen(KUIActions::HideLevelCompleteAction, &KUIPopup::Hide);
 }
 
 void LevelCompleteManager::SetSettings(LevelComplete::COINS _coins, LevelComplete::COLOR _color,

@@ -32,7 +32,6 @@ public:
     LevelCompleteManager();
 
     void OnEnable() override;
-    void OnDisable() override;
 
     void SetSettings(LevelComplete::COINS _coins, LevelComplete::COLOR _color,
                      LevelComplete::STARS _stars);

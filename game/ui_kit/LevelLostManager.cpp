@@ -26,13 +26,8 @@ constexpr SpriteChoice kSprites[] = {
 LevelLostManager::LevelLostManager() : KUIPopup(kName, KUIActions::HideLevelLostAction) {}
 
 void LevelLostManager::OnEnable() {
-    KUIActions::ShowLevelLostAction.Add(this, &LevelLostManager::Show);
-    KUIActions::HideLevelLostAction.Add<KUIPopup>(this, &KUIPopup::Hide);
-}
-
-void LevelLostManager::OnDisable() {
-    KUIActions::ShowLevelLostAction.Remove(this, &LevelLostManager::Show);
-    KUIActions::HideLevelLostAction.Remove<KUIPopup>(this, &KUIPopup::Hide);
+    Listen(KUIActions::ShowLevelLostAction, &LevelLostManager::Show);
+    Listen(KUIActions::HideLevelLostAction, &KUIPopup::Hide);
 }
 
 void LevelLostManager::SetSettings(LevelLost::COLOR _color) {

@@ -12,7 +12,6 @@ public:
     LevelLostManager();
 
     void OnEnable() override;
-    void OnDisable() override;
 
     void SetSettings(LevelLost::COLOR _color);
     void Show();

@@ -24,25 +24,14 @@ Korvel::Audio::SoundManager& Sounds() {
 }  // namespace
 
 void PauseManager::OnEnable() {
-    KUIActions::ShowPauseAction.Add(this, &PauseManager::ShowLobby);
-    KUIActions::PauseOpenAction.Add(this, &PauseManager::PauseOpen);
-    KUIActions::PauseCloseAction.Add(this, &PauseManager::PauseClose);
-    KUIActions::ClickVibrationAction.Add(this, &PauseManager::ChangeVibrationStatus);
-    KUIActions::ClickSoundsAction.Add(this, &PauseManager::ChangeSoundStatus);
-    KUIActions::ClickRestartAction.Add(this, &PauseManager::Restart);
-    KUIActions::ShowLevelCompleteAction.Add(this, &PauseManager::HideOnShowLevelComplete);
-    KUIActions::ShowLevelLostAction.Add(this, &PauseManager::PauseClose);
-}
-
-void PauseManager::OnDisable() {
-    KUIActions::ShowPauseAction.Remove(this, &PauseManager::ShowLobby);
-    KUIActions::PauseOpenAction.Remove(this, &PauseManager::PauseOpen);
-    KUIActions::PauseCloseAction.Remove(this, &PauseManager::PauseClose);
-    KUIActions::ClickVibrationAction.Remove(this, &PauseManager::ChangeVibrationStatus);
-    KUIActions::ClickSoundsAction.Remove(this, &PauseManager::ChangeSoundStatus);
-    KUIActions::ClickRestartAction.Remove(this, &PauseManager::Restart);
-    KUIActions::ShowLevelCompleteAction.Remove(this, &PauseManager::HideOnShowLevelComplete);
-    KUIActions::ShowLevelLostAction.Remove(this, &PauseManager::PauseClose);
+    Listen(KUIActions::ShowPauseAction, &PauseManager::ShowLobby);
+    Listen(KUIActions::PauseOpenAction, &PauseManager::PauseOpen);
+    Listen(KUIActions::PauseCloseAction, &PauseManager::PauseClose);
+    Listen(KUIActions::ClickVibrationAction, &PauseManager::ChangeVibrationStatus);
+    Listen(KUIActions::ClickSoundsAction, &PauseManager::ChangeSoundStatus);
+    Listen(KUIActions::ClickRestartAction, &PauseManager::Restart);
+    Listen(KUIActions::ShowLevelCompleteAction, &PauseManager::HideOnShowLevelComplete);
+    Listen(KUIActions::ShowLevelLostAction, &PauseManager::PauseClose);
 }
 
 void PauseManager::Start() {

@@ -43,7 +43,6 @@ public:
     static bool opened;
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
     void Initialize(Pause::MENU_COLOR color, bool soundsON);

@@ -19,21 +19,12 @@ constexpr const char* kName = "ProgressbarManager";
 }  // namespace
 
 void ProgressbarManager::OnEnable() {
-    KUIActions::ShowProgressBarAction.Add(this, &ProgressbarManager::SetValues);
-    KUIActions::ShowProgressBarAction.Add(this, &ProgressbarManager::Show);
-    KUIActions::HideProgressBarAction.Add(this, &ProgressbarManager::Hide);
-    KUIActions::HideProgressBarAction.Add(this, &ProgressbarManager::Reset);
-    KUIActions::AddPointsAction.Add(this, &ProgressbarManager::AddPoints);
-    KUIActions::ResetProgressBarAction.Add(this, &ProgressbarManager::Reset);
-}
-
-void ProgressbarManager::OnDisable() {
-    KUIActions::ShowProgressBarAction.Remove(this, &ProgressbarManager::SetValues);
-    KUIActions::ShowProgressBarAction.Remove(this, &ProgressbarManager::Show);
-    KUIActions::HideProgressBarAction.Remove(this, &ProgressbarManager::Hide);
-    KUIActions::HideProgressBarAction.Remove(this, &ProgressbarManager::Reset);
-    KUIActions::AddPointsAction.Remove(this, &ProgressbarManager::AddPoints);
-    KUIActions::ResetProgressBarAction.Remove(this, &ProgressbarManager::Reset);
+    Listen(KUIActions::ShowProgressBarAction, &ProgressbarManager::SetValues);
+    Listen(KUIActions::ShowProgressBarAction, &ProgressbarManager::Show);
+    Listen(KUIActions::HideProgressBarAction, &ProgressbarManager::Hide);
+    Listen(KUIActions::HideProgressBarAction, &ProgressbarManager::Reset);
+    Listen(KUIActions::AddPointsAction, &ProgressbarManager::AddPoints);
+    Listen(KUIActions::ResetProgressBarAction, &ProgressbarManager::Reset);
 }
 
 void ProgressbarManager::SetSettings(Progressbar::COLOR_BAR colorBar,

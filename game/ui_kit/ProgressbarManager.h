@@ -30,7 +30,6 @@ public:
     float offsetStartXSpike = 0.0f;  // how far before startPointSpike the spike starts (local x)
 
     void OnEnable() override;
-    void OnDisable() override;
 
     void SetSettings(Progressbar::COLOR_BAR colorBar, Progressbar::COLOR_BASE colorBase);
     void SetValues(int scoreToReach);

@@ -18,10 +18,10 @@ void Say(const char* text, PrintMachineHandler::COLOR color = PrintMachineHandle
 }  // namespace
 
 void TutorialManager::OnEnable() {
-    KUIActions::TutorialShowAction.Add(this, &TutorialManager::Show);
-    KUIActions::TutorialShowAction.Add(this, &TutorialManager::SetActivationState);
-    KUIActions::TutorialHideAction.Add(this, &TutorialManager::Hide);
-    KUIActions::TutorialHideAction.Add(this, &TutorialManager::SetActivationState);
+    Listen(KUIActions::TutorialShowAction, &TutorialManager::Show);
+    Listen(KUIActions::TutorialShowAction, &TutorialManager::SetActivationState);
+    Listen(KUIActions::TutorialHideAction, &TutorialManager::Hide);
+    Listen(KUIActions::TutorialHideAction, &TutorialManager::SetActivationState);
 
     tutorialContainer = nullptr;
     buttonBackGround = nullptr;
@@ -41,10 +41,6 @@ void TutorialManager::OnEnable() {
 }
 
 void TutorialManager::OnDisable() {
-    KUIActions::TutorialShowAction.Remove(this, &TutorialManager::Show);
-    KUIActions::TutorialShowAction.Remove(this, &TutorialManager::SetActivationState);
-    KUIActions::TutorialHideAction.Remove(this, &TutorialManager::Hide);
-    KUIActions::TutorialHideAction.Remove(this, &TutorialManager::SetActivationState);
     if (scheduledHideRoutine) StopRoutine(scheduledHideRoutine);
 }
 

@@ -132,6 +132,18 @@ TEST(ExecutableTest, SecondsOfGameTimeEndTheRun) {
     EXPECT_NE(r.output.find("ran 10 frames"), std::string::npos) << r.output;
 }
 
+TEST(ExecutableTest, AHeadlessRunsClockIsTheFrameRateTargetNotTheMachinesTiming) {
+    // Paced in real time, but each frame adds 1/60 s of game time however long it really took,
+    // so that a seed plays the same race on every run (measured frame times made the bot's places
+    // differ from run to run).
+    hexway_test::TempDir dir;
+    const Result r = RunHexway("--headless --frames 30 --content " + kContent + " --data-dir " +
+                               dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 30 frames, 0.500000 s of game time"), std::string::npos)
+        << r.output;
+}
+
 TEST(ExecutableTest, BogusArgumentExitsTwoWithUsage) {
     const Result r = RunHexway("--bogus");
     EXPECT_EQ(r.status, 2);

@@ -14,12 +14,12 @@ namespace {
 TEST(ResourcesTest, ContentRootNextToTheExecutableOrInTheInstallPrefix) {
     hexway_test::TempDir dir;
     dir.Write("prefix/bin/hexway", "");
-    EXPECT_EQ(Resources::FindContentRoot(dir.path() / "prefix/bin/hexway"), fs::path());
+    EXPECT_EQ(Resources::FindContentRoot(dir.path() / "prefix/bin/hexway", "hexway"), fs::path());
     dir.Write("prefix/share/hexway/content/scenes/main.json", "{}");
-    EXPECT_EQ(Resources::FindContentRoot(dir.path() / "prefix/bin/hexway"),
+    EXPECT_EQ(Resources::FindContentRoot(dir.path() / "prefix/bin/hexway", "hexway"),
               fs::weakly_canonical(dir.path() / "prefix/share/hexway/content"));
     dir.Write("prefix/bin/content/scenes/main.json", "{}");
-    EXPECT_EQ(Resources::FindContentRoot(dir.path() / "prefix/bin/hexway"),
+    EXPECT_EQ(Resources::FindContentRoot(dir.path() / "prefix/bin/hexway", "hexway"),
               fs::weakly_canonical(dir.path() / "prefix/bin/content"))
         << "content next to the executable comes first";
 }

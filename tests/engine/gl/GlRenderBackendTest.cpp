@@ -104,7 +104,8 @@ TEST_P(GlRenderBackendTest, TilesShowTheirOwnColourAtTheirProjectedCentresFromOn
     }
     Draw();
     for (int i = 0; i < 3; ++i) ExpectNear(AtWorld(centres[i]), colours[i], kByte, "tile");
-    EXPECT_EQ(backend->lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(backend->lastFrameStats().meshBatches, 1);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 2);  // and one into the depth first
     EXPECT_EQ(backend->lastFrameStats().instances, 3);
 }
 
@@ -121,7 +122,8 @@ TEST_P(GlRenderBackendTest, AThousandRecolouredTilesAreOneInstancedCallPerMeshSh
     auto box = Mesh::Box();
     Add("other", box, MakeMaterial("Unlit", Color::Blue()), {0, 0, 3});
     Draw();
-    EXPECT_EQ(backend->lastFrameStats().drawCalls, 2);
+    EXPECT_EQ(backend->lastFrameStats().meshBatches, 2);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 4);  // each also into the depth first
     EXPECT_EQ(backend->lastFrameStats().instances, 1001);
 }
 

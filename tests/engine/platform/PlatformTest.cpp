@@ -56,10 +56,10 @@ TEST(PlatformTest, DefaultDataDirFollowsXdg) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
-    EXPECT_EQ(Platform::DefaultDataDir(), std::filesystem::path("/tmp/xdg-test/hexway"));
+    EXPECT_EQ(Platform::DefaultDataDir("hexway"), std::filesystem::path("/tmp/xdg-test/hexway"));
     setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(Platform::DefaultDataDir().filename(), "hexway");
-    EXPECT_NE(Platform::DefaultDataDir(), std::filesystem::path("/hexway"));
+    EXPECT_EQ(Platform::DefaultDataDir("hexway").filename(), "hexway");
+    EXPECT_NE(Platform::DefaultDataDir("hexway"), std::filesystem::path("/hexway"));
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else

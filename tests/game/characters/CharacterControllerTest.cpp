@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -263,6 +265,23 @@ TEST_F(FinishTest, OtherVolumesAreNotTheFinish) {
     r.OnTriggerEnter(c);
     EXPECT_FALSE(r.Finish());
     EXPECT_TRUE(race.gm->podium.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The share of a turn made over a time: a tenth per 1/60 s, and whatever the steps, the same
+// share of the way over the same time (two steps of 1/120 s leave what one of 1/60 s leaves).
+TEST(TurnShareTest, FollowsTheTimeNotTheNumberOfSteps) {
+    EXPECT_NEAR(CharacterController::TurnShare(1.0f / 60.0f), 0.1f, 1e-6f);
+    EXPECT_NEAR(CharacterController::TurnShare(0.0f), 0.0f, 1e-6f);
+    for (float steps : {2.0f, 2.4f, 0.5f}) {
+        const float left =
+            std::pow(1.0f - CharacterController::TurnShare(1.0f / (60.0f * steps)), steps);
+        EXPECT_NEAR(left, 0.9f, 1e-5f) << steps;
+    }
+    EXPECT_NEAR(CharacterController::TurnShare(1.0f / 30.0f), 0.19f, 1e-5f);
 }
 
 }  // namespace

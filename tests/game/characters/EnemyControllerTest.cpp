@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -180,7 +181,9 @@ TEST_F(EnemyControllerTest, ChaosZeroRunsStraightChaosWobbles) {
         EXPECT_TRUE(e._animator->GetBool("run"));
         if (chaos == 0.0f) {
             EXPECT_NEAR(widest, 0.0f, 1e-4f);
-            EXPECT_NEAR(e.transform().position().z, 8.0f, 0.05f);  // 2 s at 4 units per second
+            // 2 s at 4 units per second, moved in the physics steps: within one step of 1/60 s
+            // (a new runner's first physics step comes after its Start).
+            EXPECT_NEAR(e.transform().position().z, 8.0f, 4.0f / 60.0f + 0.01f);
         } else {
             EXPECT_GT(widest, 0.05f);
         }
@@ -193,7 +196,7 @@ TEST_F(EnemyControllerTest, NotControllableOrFallingKeepsStillAndKeepsRun) {
     race.SetPlaying(false);
     EnemyController& e = Opponent({0, 0, 0}, 0.0f, 0.0f, 0.0f);
     RunTowardFarEnd(e);
-    race.world.Step(dt);
+    race.world.StepFrames(2, dt);  // a new runner's first physics step comes after its Start
     ASSERT_TRUE(e._animator->GetBool("run"));
     e._controllable = false;
     e.status = EnemyController::Status::EvaluatingTarget;  // would set "run" false if it moved
@@ -203,6 +206,20 @@ TEST_F(EnemyControllerTest, NotControllableOrFallingKeepsStillAndKeepsRun) {
     EXPECT_TRUE(e._animator->GetBool("run"));
     EXPECT_NEAR(e.transform().position().z, at.z, 1e-4f);
     EXPECT_EQ(e.transform().rotation(), turn);
+}
+
+// How near a bridge end counts as arrived is drawn once, when the end is chosen: a draw every
+// frame would give the runner more chances at a wide radius the higher the frame rate.
+TEST_F(EnemyControllerTest, RunningToABridgeEndDrawsNothingPerFrame) {
+    race.SetPlaying(false);
+    EnemyController& e = Opponent({0, 0, 0}, 0.0f, 0.0f, 0.0f);
+    RunTowardFarEnd(e);
+    race.world.StepFrames(2, dt);
+    const std::mt19937 before = engine::Random::Generator();
+    race.world.StepFrames(60, dt);
+    EXPECT_GT(e.transform().position().z, 3.5f);  // it ran meanwhile
+    EXPECT_TRUE(engine::Random::Generator() == before);
+    EXPECT_FALSE(e._targetReached);
 }
 
 // A small course: start island, one bridge to a second island, and a shortcut bridge further on.

@@ -60,7 +60,7 @@ protected:
     racetest::RaceWorld race;
     InputManager* input = nullptr;
     PlayerController* player = nullptr;
-    const float dt = 0.02f;
+    float dt = 0.02f;  // frame time, seconds
 };
 
 TEST_F(PlayerControllerTest, FirstRunnerIsTheOneAndWearsThePlayerColours) {
@@ -177,5 +177,32 @@ TEST_F(PlayerControllerTest, LaidTilesTakeThePlayerTileColour) {
     EXPECT_EQ(h->placementParticle->startColor, kTiles);
     EXPECT_EQ(h->movementParticle->startColor, kTiles);
 }
+
+// The runner turns and runs alike at every display rate: it moves in the physics steps, and a
+// turn's share of the remaining way follows the time that passed (a tenth per 1/60 s). Turned
+// from +z toward +x for half a second, the heading is 90 x (1 - 0.9^30) = 86.2 degrees, give or
+// take the physics step or two by which the steering follows the frame; a fixed tenth per frame
+// would give 71.5 degrees at 30 frames per second and 89.9 at 144.
+class PlayerFrameRateTest : public PlayerControllerTest,
+                            public ::testing::WithParamInterface<float> {};
+
+TEST_P(PlayerFrameRateTest, TurnsAndRunsAlikeAtEveryFrameRate) {
+    dt = 1.0f / GetParam();
+    player->SetControllable(true);
+    const glm::vec3 a = player->transform().position();
+    const int frames = static_cast<int>(std::lround(0.5f * GetParam()));
+    for (int i = 0; i < frames; ++i) Hold({1, 0});
+    const float yaw = player->transform().eulerAngles().y;
+    EXPECT_GT(yaw, 90.0f * (1.0f - std::pow(0.9f, 27.0f)));
+    EXPECT_LT(yaw, 90.0f * (1.0f - std::pow(0.9f, 32.0f)));
+    for (int i = 0; i < frames; ++i) Hold({1, 0});
+    // 1 s at 1 unit per second along the joystick's +x, within two physics steps.
+    const glm::vec3 run = player->transform().position() - a;
+    EXPECT_NEAR(run.x, 1.0f, 2.0f / 60.0f);
+    EXPECT_NEAR(run.z, 0.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, PlayerFrameRateTest,
+                         ::testing::Values(30.0f, 60.0f, 120.0f, 144.0f));
 
 }  // namespace

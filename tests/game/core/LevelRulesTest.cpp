@@ -103,6 +103,16 @@ TEST_F(LevelRulesTest, BrokenCoursesAreNamed) {
         {Course(
              R"(,{ "template": "levels/parts/bridge", "name": "Stray", "position": [40, 0, 15] })"),
          3, "bridge \"Stray\": its start is on no island"},
+        // A bridge whose path is on no "Bridge" layer would never be paved.
+        {Course(R"(,{ "name": "Bare", "position": [0, 0, 15],
+                      "components": { "BoxCollider": { "size": [2, 0.2, 21], "isTrigger": true },
+                                      "EditorBridgeBehaviour": { "StartHandle": "Bare/From",
+                                                                 "EndHandle": "Bare/To" },
+                                      "Bridge": {} },
+                      "children": [ { "name": "From", "position": [0, 0, -10.5] },
+                                    { "name": "To", "position": [0, 0, 10.5] } ] })",
+                false),
+         3, "bridge \"Bare\" has no collider on layer \"Bridge\""},
         // An island that only a stray bridge would join does not make a path.
         {Course(R"(,{ "template": "levels/parts/island", "position": [0, 0, 60] })", false), 3,
          "cannot be reached"},

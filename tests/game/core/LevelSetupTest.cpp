@@ -16,6 +16,8 @@
 #include "game/characters/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/world/Bridge.h"
+#include "game/world/EditorBridgeBehaviour.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Platform.h"
@@ -137,14 +139,13 @@ TEST(LevelSetupTest, OneOpponentPerSpawnPointAtIdentityRotation) {
     EXPECT_GT(orders.size(), 1u);  // the draw is random
 }
 
-// A slab on layer "Bridge" from x0 to x1 along z0..z1, top at `top`.
+// A bridge whose path is a slab on layer "Bridge" from x0 to x1 along z0..z1, top at `top`.
 SceneObject& Slab(World& w, float x0, float x1, float z0, float z1, float top) {
-    SceneObject& o = w.CreateObject("Slab");
-    o.layer = Layers::kBridge;
+    Bridge& bridge = racetest::MakeBridge(w, {(x0 + x1) / 2, 0, z0}, {(x0 + x1) / 2, 0, z1});
+    SceneObject& o = *bridge.GetComponent<EditorBridgeBehaviour>()->Mesh;
     o.transform().SetPosition({(x0 + x1) / 2, top - 0.1f, (z0 + z1) / 2});
-    auto& c = o.AddComponent<BoxCollider>();
-    c.size = {x1 - x0, 0.2f, z1 - z0};
-    c.isTrigger = true;
+    auto* c = o.GetComponent<BoxCollider>();
+    c->size = {x1 - x0, 0.2f, z1 - z0};
     return o;
 }
 
@@ -154,18 +155,28 @@ TEST(LevelSetupTest, BridgeStencilGivesOneTilePerCoveredCell) {
     Slab(r.world, -1, 1, 10, 20, -0.01f);
     Slab(r.world, -1, 1, 15, 25, -0.02f);  // overlaps the first from z = 15 to 20
     Slab(r.world, 10, 12, 10, 20, -2.4f);  // lower than 2 units: the rays stop short
+    // Far along a long course and off to the side, where a fixed scan window of 140 rows and
+    // 100 columns ended.
+    Slab(r.world, -1, 1, 150, 160, -0.01f);
+    Slab(r.world, -60, -58, 30, 34, -0.01f);
     r.world.Step(racetest::RaceLoop::kDt);
     l.level->Init();
 
     const Grid& grid = *GridManager::Instance()->_grid;
     std::set<std::tuple<int, int>> cells;
     int expected = 0;
-    for (int x = -50; x <= 49; ++x)
-        for (int y = 0; y <= 139; ++y) {
+    int far = 0, aside = 0;
+    for (int x = -80; x <= 80; ++x)
+        for (int y = -10; y <= 230; ++y) {
             const glm::vec3 c = grid.CellToWorld({x, y, 0});
             if (c.x >= -1 && c.x <= 1 && c.z >= 10 && c.z <= 25) ++expected;
+            if (c.x >= -1 && c.x <= 1 && c.z >= 150 && c.z <= 160) ++far;
+            if (c.x >= -60 && c.x <= -58 && c.z >= 30 && c.z <= 34) ++aside;
         }
     ASSERT_GT(expected, 20);
+    ASSERT_GT(far, 10);
+    ASSERT_GT(aside, 4);
+    expected += far + aside;
     EXPECT_EQ(static_cast<int>(r.gm->bridgeHexagons.size()), expected);
     for (const auto& t : r.gm->bridgeHexagons) {
         const glm::vec3 p = t->transform().position();
@@ -175,7 +186,7 @@ TEST(LevelSetupTest, BridgeStencilGivesOneTilePerCoveredCell) {
         const glm::vec3 c = grid.CellToWorld(cell);
         EXPECT_NEAR(p.x, c.x, 1e-4f);
         EXPECT_NEAR(p.z, c.z, 1e-4f);
-        EXPECT_LT(p.x, 5.0f);  // none on the low slab
+        EXPECT_FALSE(p.x > 9.0f && p.x < 13.0f) << "none on the low slab";
     }
 }
 

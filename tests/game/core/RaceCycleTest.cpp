@@ -3,10 +3,13 @@
 // the finish volume, so that the cycle does not hang on how well the bot races.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
@@ -14,6 +17,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/feedback/SoundSet.h"
 #include "game/presentation/AutoplayBot.h"
 #include "game/ui_kit/PauseManager.h"
 #include "game/world/FinalPlatform.h"
@@ -28,10 +32,7 @@ protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        engine::SceneObject& aids = world->CreateObject("Autoplay");
-        world->DontDestroyOnLoad(aids);
-        bot = &aids.AddComponent<game::AutoplayBot>();
-        bot->onResult = [this](const game::RaceResult& r) { results.push_back(r); };
+        bot = &AddBot(results);
     }
 
     // The centre of the current level's finish volume.
@@ -135,6 +136,48 @@ TEST_F(RaceCycleTest, TheBotOpensThePauseMenuWhenAsked) {
     ASSERT_TRUE(RunUntil([&] { return gm().status == Status::Playing; }, 20.0f));
     EXPECT_TRUE(RunUntil([] { return KUI::PauseManager::opened; }, 3.0f));
     EXPECT_EQ(gm().status, Status::Playing);
+}
+
+// Every tile the player's runner lays knocks once, with a clip of the shipped "tile" sound;
+// the opponents lay theirs silently.
+TEST_F(RaceCycleTest, EachTileThePlayerLaysPlaysTheTileSound) {
+    const auto sounds = engine::Resources::Load<Korvel::Audio::SoundSet>("KUI/Sounds/KUISounds");
+    ASSERT_TRUE(sounds);
+    std::set<const engine::AudioClip*> knocks;
+    for (const auto& e : sounds->soundsElements)
+        if (e.tag == "tile")
+            for (const auto& c : e.clips) knocks.insert(c.get());
+    ASSERT_GE(knocks.size(), 2u) << "a sound heard several times a second has variants";
+    auto tileKnocks = [&] {
+        int n = 0;
+        for (const engine::AudioPlay& p : engine::Audio::NullBackend().plays)
+            if (knocks.count(p.clipRef.get())) ++n;
+        return n;
+    };
+
+    ASSERT_TRUE(RunUntil([&] { return gm().status == Status::Playing; }, 20.0f));
+    const int before = tileKnocks();
+    const size_t placed0 = gm().placedHexagons.size();
+    // The player's runner, with tiles, hops along the open water behind the start island: it
+    // lays a tile wherever it lands off the last one (3 units apart, more than a tile across).
+    PlayerController& player = *PlayerController::Instance;
+    player.AddHexagons(6);
+    const glm::vec3 from = player.transform().position() + glm::vec3(-6.0f, 0.0f, -16.0f);
+    int laid = 0;
+    for (int k = 0; k < 4; ++k) {
+        player.transform().SetPosition(from + glm::vec3(3.0f * static_cast<float>(k), 0, 0));
+        Frame();
+        if (player.hex) ++laid;
+    }
+    ASSERT_EQ(laid, 4);
+    // Meanwhile the opponents lay theirs (and the bot may lay the player's last two).
+    for (int frame = 0; frame < 1800 && gm().status == Status::Playing; ++frame) {
+        Frame();
+        if (player.hex) ++laid;
+    }
+    ASSERT_GT(gm().placedHexagons.size() - placed0, static_cast<size_t>(laid))
+        << "the opponents lay tiles too";
+    EXPECT_EQ(tileKnocks() - before, laid);
 }
 
 }  // namespace

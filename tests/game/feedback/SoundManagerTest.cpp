@@ -48,11 +48,15 @@ protected:
     SoundManager* manager = nullptr;
 };
 
-TEST_F(SoundManagerTest, EachClipOfATagIsEquallyLikely) {
+TEST_F(SoundManagerTest, EachClipOfATagIsEquallyLikelyWithoutTouchingTheRaceDraws) {
+    engine::Random::Seed(7);
+    const float expected = engine::Random::Range(0.0f, 1.0f);
     engine::Random::Seed(7);
     std::map<std::string, int> counts;
     const int n = 3000;
     for (int i = 0; i < n; ++i) manager->PlaySound("coin+");
+    // A seeded race plays the same whatever its sounds picked.
+    EXPECT_EQ(engine::Random::Range(0.0f, 1.0f), expected);
     ASSERT_EQ(Plays().size(), static_cast<size_t>(n));
     for (const auto& p : Plays()) {
         ++counts[p.clip];

@@ -1,4 +1,5 @@
-// The autoplay bot's choices on a fork: the shorter way, unless its bridge is crumbling.
+// The autoplay bot's choices: the shorter way on a fork unless its bridge is crumbling, backing
+// off when it gets nowhere, the level's time limit, and waiting for a bridge's rebuild.
 #include "game/presentation/AutoplayBot.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,13 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "game/characters/PlayerController.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/world/HexagonBridge.h"
 #include "tests/game/core/RaceLoop.h"
+#include "tests/game/support/MainSceneTest.h"
 
 namespace {
 
@@ -113,6 +118,74 @@ TEST(AutoplayBotTest, ALevelBeyondItsTimeLimitEndsAsTimedOut) {
     EXPECT_TRUE(h.bot->TimedOut());
     h.HoldFor(1.0f);
     EXPECT_EQ(h.results.size(), 1u) << "reported once; the bot stops";
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped main scene on level 8 (template 7), whose fifth bridge is the only way on from the
+// island before it. A runner that arrives there with no tiles while the bridge's first tiles are
+// down (its own last crossing, or an opponent's) used to walk into the gap, fall, reappear on the
+// island and walk into the same gap again until the level's time ran out (seed 51, level 68).
+class BridgeGapTest : public racetest::MainSceneTest {
+protected:
+    void BeforeLoad() override { engine::Platform::Prefs().SetInt("level_progress", 7); }
+    void SetUp() override {
+        MainSceneTest::SetUp();
+        if (!HasFatalFailure()) bot = &AddBot(results);
+    }
+
+    static constexpr glm::vec3 kIsland5{24.0f, 0.0f, 68.0f};  // the island before bridge 5
+    static constexpr glm::vec2 kGap{19.3f, 68.6f};  // the first bridge tiles past its edge
+    // The island past bridge 5 (x-z, world units).
+    static constexpr glm::vec2 kIsland6Min{-0.5f, 79.5f}, kIsland6Max{8.5f, 88.5f};
+
+    game::AutoplayBot* bot = nullptr;
+    std::vector<game::RaceResult> results;
+};
+
+TEST_F(BridgeGapTest, WithNoTilesInHandTheBotWaitsForTheRebuildInsteadOfFalling) {
+    ASSERT_TRUE(RunUntil([&] { return gm().status == GameManager::Status::Playing; }, 20.0f));
+    ASSERT_EQ(LevelManager::Instance()->Current(), 7);
+
+    // The player on the island before bridge 5, empty-handed; its last crossing brought the
+    // bridge's first tiles down.
+    PlayerController& player = *PlayerController::Instance;
+    bot->drive = false;
+    engine::Input::Script().Release();
+    player.CleanHexagons();
+    player.transform().SetPosition(kIsland5 + glm::vec3(0, 0.2f, 0));
+    int knocked = 0;
+    for (const auto& t : gm().bridgeHexagons) {
+        const glm::vec3 at = t->transform().position();
+        auto* hb = t->GetComponent<HexagonBridge>();
+        if (hb && glm::length(glm::vec2(at.x, at.z) - kGap) < 1.6f) {
+            hb->OnTriggerEnter(*player._collider);
+            ++knocked;
+        }
+    }
+    ASSERT_GE(knocked, 3);
+    RunUntil([] { return false; }, 2.0f);  // the knocked tiles sink
+    ASSERT_TRUE(player.onPlatform);
+    ASSERT_EQ(player.CurrentHexagons(), 0);
+
+    bot->drive = true;
+    bool fell = false, waited = false;
+    const bool across = RunUntil(
+        [&] {
+            fell |= player._falling;
+            waited |= bot->WaitingForBridge();
+            const glm::vec3 p = player.transform().position();
+            return p.x > kIsland6Min.x && p.z > kIsland6Min.y && p.x < kIsland6Max.x &&
+                   p.z < kIsland6Max.y;
+        },
+        20.0f);
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(fell) << "walked into the bridge's gap";
+    EXPECT_TRUE(across) << "still at x " << player.transform().position().x << ", z "
+                        << player.transform().position().z;
+    EXPECT_TRUE(results.empty());
 }
 
 }  // namespace

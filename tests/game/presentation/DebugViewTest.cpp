@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/Analytics.h"
 #include "game/presentation/ToggleHideUI.h"
@@ -50,6 +51,22 @@ TEST_F(DebugViewTest, WinAndLoseButtonsBringUpThePopups) {
     StepSeconds(1.0f);
     Tap(PanelButton("Lose"));
     EXPECT_TRUE(Shown(Manager<KUI::LevelLostManager>()));
+}
+
+// The overlay sits in the same top-left corner as the pause button: it must start below it, or
+// its counter and panel cover the button.
+TEST_F(DebugViewTest, TheOverlayLeavesThePauseButtonUncovered) {
+    LoadDemo();
+    engine::SceneObject* pause = Find("ButtonPause");
+    ASSERT_NE(pause, nullptr);
+    const engine::UiRect button = pause->GetComponent<engine::RectTransform>()->screenRect();
+    ASSERT_GT(button.width, 0.0f);
+    for (const char* part : {"FPS", "Panel"}) {
+        engine::SceneObject* o = FindBelow(view_->gameObject(), part);
+        ASSERT_NE(o, nullptr) << part;
+        const engine::UiRect r = o->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_LT(r.y + r.height, button.y) << part << " reaches up over the pause button";
+    }
 }
 
 TEST_F(DebugViewTest, SkipWithoutARaceWarnsThatNoCallIsSet) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/World.h"
 #include "engine/content/ContentLoader.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/AutoplayBot.h"
 #include "tests/game/core/RaceLoop.h"
 
 namespace racetest {
@@ -48,6 +50,15 @@ protected:
         return true;
     }
     void Frame() { world->Step(kDt); }
+    // The autoplay bot, on an object kept across scene loads; each result it reports goes to
+    // `results`.
+    game::AutoplayBot& AddBot(std::vector<game::RaceResult>& results) {
+        engine::SceneObject& aids = world->CreateObject("Autoplay");
+        world->DontDestroyOnLoad(aids);
+        auto& bot = aids.AddComponent<game::AutoplayBot>();
+        bot.onResult = [&results](const game::RaceResult& r) { results.push_back(r); };
+        return bot;
+    }
     GameManager& gm() { return *GameManager::Instance(); }
 
     GameServices services;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "engine/EngineTypes.h"
+#include "engine/HexGrid.h"
 #include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -13,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "game/GameTypes.h"
 #include "game/characters/EnemyController.h"
+#include "game/core/Level.h"
 #include "game/world/Bridge.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
@@ -180,6 +185,39 @@ TEST_F(ContentCourseTest, FirstLevelBridgesCanBeRejoinedFromTheirIslandsCentre) 
             longest = std::max(longest, water);
         }
         EXPECT_LT(longest, 0.3f) << b->gameObject().name << " from " << from->gameObject().name;
+    }
+}
+
+// The stencil looks for bridges only under the bridges' bounds. On every shipped level it finds
+// exactly the cells that a scan of every cell around the course finds, wherever they lie: on
+// levels 6, 8 and 12 a bridge reaches behind the start line (cells of negative row), which a scan
+// window fixed to the rows from 0 to 139 left bare.
+TEST_F(ContentCourseTest, TheBridgeStencilFindsEveryCoveredCellOfEveryShippedLevel) {
+    for (int n = 1; n <= 12; ++n) {
+        const std::string name =
+            std::string("levels/level_") + (n < 10 ? "0" : "") + std::to_string(n);
+        SCOPED_TRACE(name);
+        racetest::RaceWorld race(4, &FromContent);
+        engine::SceneObject* levelTemplate = engine::Resources::LoadTemplate(race.world, name);
+        ASSERT_NE(levelTemplate, nullptr);
+        race.world.Instantiate(*levelTemplate);
+        race.world.Step(1.0f / 60.0f);
+        const engine::Grid& grid = *race.grid->_grid;
+        const uint32_t bridge = engine::Layers::GetMask({"Bridge"});
+        const auto covered = [&](int x, int y) {
+            engine::RaycastHit hit;
+            return engine::Physics::Raycast(grid.CellToWorld({x, y, 0}) + glm::vec3(0, 1, 0),
+                                            glm::vec3(0, -1, 0), hit, 3.0f, bridge);
+        };
+        std::set<std::pair<int, int>> stencil;
+        for (const glm::ivec2& c : Level::CellsUnderBridges(race.world, grid))
+            if (covered(c.x, c.y)) stencil.emplace(c.x, c.y);
+        std::set<std::pair<int, int>> everywhere;
+        for (int x = -80; x <= 80; ++x)
+            for (int y = -10; y <= 180; ++y)
+                if (covered(x, y)) everywhere.emplace(x, y);
+        EXPECT_GT(stencil.size(), 20u);
+        EXPECT_EQ(stencil, everywhere);
     }
 }
 
