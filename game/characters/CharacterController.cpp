@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -13,6 +12,7 @@
 #include "game/characters/InputManager.h"
 #include "game/feedback/VibrationEvents.h"
 #include "game/world/Bridge.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Hexagon.h"
@@ -22,12 +22,7 @@
 #include "game/world/Spawner.h"
 
 void CharacterController::Awake() {
-    planeLayer = engine::Layers::NameToLayer("Plane");
-    platformLayer = engine::Layers::NameToLayer("Platform");
-    bridgeLayer = engine::Layers::NameToLayer("Bridge");
-    hexagonLayer = engine::Layers::NameToLayer("Hexagon");
-    layerMask = engine::Layers::Bit(planeLayer) | engine::Layers::Bit(platformLayer) |
-                engine::Layers::Bit(bridgeLayer) | engine::Layers::Bit(hexagonLayer);
+    layerMask = CourseLayers::GroundMask();
     _animator = GetComponent<engine::Animator>();
     _collider = GetComponent<engine::Collider>();
     _hexStack.clear();
@@ -211,17 +206,18 @@ void CharacterController::Probe() {
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.gameObject) continue;
         const int layer = hit.gameObject->layer;
-        if (!onSomeGround && (layer == platformLayer || layer == hexagonLayer)) onSomeGround = true;
-        if (!onPlatform && layer == platformLayer) {
+        if (!onSomeGround && (layer == CourseLayers::kPlatform || layer == CourseLayers::kHexagon))
+            onSomeGround = true;
+        if (!onPlatform && layer == CourseLayers::kPlatform) {
             onPlatform = true;
             // An island without a Platform would leave the runner nowhere to come back to.
             if (auto* platform = hit.gameObject->GetComponent<Platform>()) _lastPlatform = platform;
         }
-        if (!onBridge && layer == bridgeLayer) {
+        if (!onBridge && layer == CourseLayers::kBridge) {
             onBridge = true;
             _currentBridge = hit.gameObject->GetComponentInParent<Bridge>();
         }
-        if (!onPlane && layer == planeLayer) onPlane = true;
+        if (!onPlane && layer == CourseLayers::kPlane) onPlane = true;
     }
 }
 

@@ -45,7 +45,6 @@ public:
     bool _finish = false;
     bool _controllable = false;
     bool _falling = false;
-    int planeLayer = -1, platformLayer = -1, bridgeLayer = -1, hexagonLayer = -1;
     bool _splashed = false;
     engine::Ref<engine::SceneObject> splash;
     // The body renderer whose own material instance carries the runner's "_Color".

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
@@ -27,6 +26,7 @@
 #include "game/level_management/SaveManager.h"
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIPrefabManager.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/PoolManager.h"
 
@@ -47,9 +47,9 @@ void GameManager::Awake() {
     // Tiles only need to meet runners: their trigger volumes never have to report the water,
     // the islands, the bridges or each other. Hundreds of bridge tiles appear at once when a level
     // is set up, and these pairs were most of that frame's physics.
-    const int hexagon = engine::Layers::NameToLayer("Hexagon");
-    for (const char* other : {"Hexagon", "Bridge", "Platform", "Plane"})
-        engine::Physics::IgnoreLayerCollision(hexagon, engine::Layers::NameToLayer(other), true);
+    for (int other : {CourseLayers::kHexagon, CourseLayers::kBridge, CourseLayers::kPlatform,
+                      CourseLayers::kPlane})
+        engine::Physics::IgnoreLayerCollision(CourseLayers::kHexagon, other, true);
     podium.clear();
     std::optional<std::string> text = engine::Resources::LoadText("gamertags");
     if (text) Names = game::SplitNames(*text);
