@@ -103,7 +103,8 @@ protected:
 
 private:
     void Probe();
-    void PlayFinish(engine::Collider& finishVolume);
+    // Walks to the podium step of `podiumPlace` (1-3) of the finish platform.
+    void PlayFinish(engine::Collider& finishVolume, int podiumPlace);
 
     glm::vec3 _fallStart{0.0f};
     engine::RoutineHandle _fallRoutine{};

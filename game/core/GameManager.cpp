@@ -43,6 +43,18 @@ void GameManager::UpdatePodium(CharacterController& character) {
     podium.emplace_back(&character);
 }
 
+const CharacterController* GameManager::Leader() const {
+    return positionsArray.empty() ? nullptr : positionsArray.front().Get();
+}
+
+int GameManager::TakePodiumPlace(CharacterController& runner) {
+    // Between levels the player's runner still stands where the last race left it when the next
+    // level's finish volume appears: only a race that is on can be finished.
+    if (status != Status::Playing || podium.size() >= kPodiumPlaces) return 0;
+    UpdatePodium(runner);
+    return static_cast<int>(podium.size());
+}
+
 void GameManager::Awake() {
     // Tiles only need to meet runners: their trigger volumes never have to report the water,
     // the islands, the bridges or each other. Hundreds of bridge tiles appear at once when a level
@@ -161,8 +173,7 @@ void GameManager::ResultChecks() {
         }
         CanvasManager::Instance()->HidePlayerPosition();
         status = Status::EndLevel;
-    } else if (podium.size() == 3) {
-        // Against the constant 3, not the roster size: the finish admits three runners.
+    } else if (podium.size() == kPodiumPlaces) {
         Invoke(&GameManager::ShowLevelLost,
                static_cast<float>(settings ? settings->LevelLostKUIDelay : 1));
         GALevelFail();

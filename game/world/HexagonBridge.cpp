@@ -6,9 +6,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/CharacterController.h"
+#include "game/core/RaceState.h"
 #include "game/world/CourseLayers.h"
 #include "game/world/PoolManager.h"
-#include "game/world/RaceContext.h"
 
 void HexagonBridge::Awake() {
     _renderer = GetComponent<engine::MeshRenderer>();
