@@ -1,8 +1,8 @@
 #pragma once
 // What the course and the runners read of the race, and what they tell it: a tile was laid on the
-// water, a runner reached the finish. The game manager implements it; world/ and characters/ reach the race only
-// through here, never through the game manager's header, so this header includes nothing of the
-// game beyond the shared configuration assets.
+// water, a runner reached the finish. The game manager implements it; world/ and characters/ reach
+// the race only through here, never through the game manager's header, so this header includes
+// nothing of the game beyond the shared configuration assets.
 #include "game/core/Settings.h"
 
 class CharacterController;
