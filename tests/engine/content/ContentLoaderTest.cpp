@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/content/AssetTypes.h"
@@ -18,6 +19,8 @@
 using namespace engine;
 
 namespace {
+
+constexpr int kBridgeLayer = 10;
 
 enum class Gait { Walk, Run, Swim };
 
@@ -141,6 +144,8 @@ protected:
         RegisterComponent<Marker>("Marker");
         RegisterAsset<Tuning>("Tuning");
         RegisterAsset<OtherAsset>("OtherAsset");
+        // Content names layers that a game declares; the engine names only its own.
+        Layers::Declare(kBridgeLayer, "Bridge");
         Resources::SetContentRoot(dir.path());
     }
     void TearDown() override {
@@ -257,7 +262,7 @@ TEST_F(ContentLoaderTest, TemplateWithEveryFieldKindRoundTripsThroughInstantiate
     EXPECT_EQ(pa->other.Get(), &aEnd);
     EXPECT_EQ(pa->peer.Get(), pa);
     EXPECT_EQ(a.tag, "spawner");
-    EXPECT_EQ(a.layer, 10);
+    EXPECT_EQ(a.layer, kBridgeLayer);
     EXPECT_EQ(a.transform().localPosition(), glm::vec3(10, 0, 0));
 
     // Instance overrides: root fields, added component and child, a changed descendant.

@@ -21,6 +21,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/world/Bridge.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Hexagon.h"
@@ -67,7 +68,7 @@ TEST_F(ContentCourseTest, PrefabsCarryWhatTheTilesAndRunnersNeed) {
     EXPECT_TRUE(hex->placementParticle);
     EXPECT_TRUE(hex->movementParticle);
     EXPECT_TRUE(hex->_renderer);
-    EXPECT_EQ(tile->layer, engine::Layers::kHexagon);
+    EXPECT_EQ(tile->layer, CourseLayers::kHexagon);
     engine::SceneObject* bridgeTile = race.grid->SpawnHexagon({3, 0, 3}, true);
     ASSERT_NE(bridgeTile, nullptr);
     auto* hb = bridgeTile->GetComponent<HexagonBridge>();
@@ -146,7 +147,8 @@ TEST_F(ContentCourseTest, ThreeOpponentsRaceTheFirstLevel) {
             // On top of its own step, not floating above the island's floor.
             engine::RaycastHit hit;
             ASSERT_TRUE(engine::Physics::Raycast(at + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0),
-                                                 hit, 1.0f, engine::Layers::GetMask({"Platform"})))
+                                                 hit, 1.0f,
+                                                 engine::Layers::Bit(CourseLayers::kPlatform)))
                 << "place " << i;
             EXPECT_EQ(hit.gameObject, podium->Columns[static_cast<size_t>(i)].Get())
                 << "place " << i;
@@ -165,7 +167,8 @@ TEST_F(ContentCourseTest, FirstLevelBridgesCanBeRejoinedFromTheirIslandsCentre) 
     ASSERT_NE(levelTemplate, nullptr);
     race.world.Instantiate(*levelTemplate);
     race.world.Step(1.0f / 60.0f);
-    const uint32_t ground = engine::Layers::GetMask({"Platform", "Bridge"});
+    const uint32_t ground =
+        engine::Layers::Bit(CourseLayers::kPlatform) | engine::Layers::Bit(CourseLayers::kBridge);
     std::vector<Bridge*> bridges = race.world.FindObjectsOfType<Bridge>();
     ASSERT_EQ(bridges.size(), 4u);
     for (Bridge* b : bridges) {
@@ -207,7 +210,7 @@ TEST_F(ContentCourseTest, TheBridgeStencilFindsEveryCoveredCellOfEveryShippedLev
         race.world.Instantiate(*levelTemplate);
         race.world.Step(1.0f / 60.0f);
         const engine::Grid& grid = *race.grid->_grid;
-        const uint32_t bridge = engine::Layers::GetMask({"Bridge"});
+        const uint32_t bridge = engine::Layers::Bit(CourseLayers::kBridge);
         const auto covered = [&](int x, int y) {
             engine::RaycastHit hit;
             return engine::Physics::Raycast(grid.CellToWorld({x, y, 0}) + glm::vec3(0, 1, 0),
