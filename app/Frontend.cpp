@@ -73,6 +73,9 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     if (config.offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::unique_ptr<Frontend> f(new Frontend());
     f->config_ = config;
+    auto mark = [&config](const char* phase) {
+        if (config.onStartupPhase) config.onStartupPhase(phase);
+    };
 
     engine::sdl::WindowConfig wc;
     wc.width = config.width;
@@ -86,6 +89,7 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
                 "); run with --headless, or under xvfb-run without a display";
         return nullptr;
     }
+    mark("window");
     f->renderer_ = std::make_unique<engine::gl::GlRenderBackend>();
     f->renderer_->SetGizmos(config.gizmos);
     engine::Graphics::SetBackend(f->renderer_.get());
@@ -94,6 +98,7 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     const glm::ivec2 drawable = f->window_->DrawableSize();
     // The UI canvases scale from their 1080 x 1920 reference to this.
     engine::Input::SetScreenSize(drawable.x, drawable.y);
+    mark("renderer");
 
     if (!config.offscreen) {
         f->controllers_ = std::make_shared<engine::sdl::Controllers>();
@@ -107,6 +112,7 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     }
     f->pump_ = std::make_unique<engine::sdl::EventPump>(*f->window_, f->controllers_);
     f->steering_ = std::make_unique<PadSteering>();
+    mark("devices");
     return f;
 }
 

@@ -37,6 +37,8 @@ struct FrontendConfig {
     std::filesystem::path dataDir;  // where F12 writes its pictures
     bool gizmos = false;            // collider outlines and grid cells over the picture
     std::function<void()> onDebugKey;  // F3: the debug view on or off
+    // Told as each part of opening ends ("window", "renderer", "devices"), for the start's timing.
+    std::function<void(const char*)> onStartupPhase;
 };
 
 class Frontend {
