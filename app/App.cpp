@@ -450,24 +450,27 @@ int Run(const Options& options, const std::string& executable) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    bool first = true;
     while (!g_quit && app.Running()) {
         float dt = 0.0f;
         if (options.fixedDt) {
             dt = static_cast<float>(*options.fixedDt);
         } else {
             const double period = app.FramePeriod();
-            if (period > 0.0)
+            // The first frame follows no other: it is shown at once and lasts one period.
+            if (period > 0.0 && !first)
                 std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(period)));
             const auto now = Clock::now();
             // Nothing is shown headless, so the machine's timing has no say in the game clock:
             // each frame lasts the frame-rate target's period and a seed plays the same race
             // from run to run (the window measures its frames, which --record keeps).
-            dt = options.headless && period > 0.0
+            dt = (options.headless || first) && period > 0.0
                      ? static_cast<float>(period)
                      : std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        first = false;
         app.Frame(dt);
         if (app.TakeFirstLevelEnd()) {
             const std::string memory = ProcessMemory();
