@@ -44,10 +44,9 @@ Kind KindOf(PropertyId shader) {
 struct MeshProgram {
     GlShader shader;
     GLint viewProj = -1, lightViewProj = -1, time = -1, mainTex = -1, ambient = -1,
-          sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, shadowTexel = -1,
-          lightCount = -1, lightPosition = -1, lightColor = -1, lightDirection = -1,
-          lightInner = -1, cameraPosition = -1, deepWater = -1, shoreOn = -1, sceneDepth = -1,
-          viewportSize = -1, nearFar = -1;
+          sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, lightCount = -1,
+          lightPosition = -1, lightColor = -1, lightDirection = -1, lightInner = -1,
+          cameraPosition = -1, deepWater = -1, shoreOn = -1, sceneDepth = -1, nearFar = -1;
 
     bool Build(const char* name, const char* defines, const char* fragment) {
         if (!shader.Build(name, shaders::kMeshVertex, fragment, defines)) return false;
@@ -61,7 +60,6 @@ struct MeshProgram {
         sunColor = s.Uniform("uSunColor");
         shadowOn = s.Uniform("uShadowOn");
         shadowMap = s.Uniform("uShadowMap");
-        shadowTexel = s.Uniform("uShadowTexel");
         lightCount = s.Uniform("uLightCount");
         lightPosition = s.Uniform("uLightPosition");
         lightColor = s.Uniform("uLightColor");
@@ -71,7 +69,6 @@ struct MeshProgram {
         deepWater = s.Uniform("uDeepWater");
         shoreOn = s.Uniform("uShoreOn");
         sceneDepth = s.Uniform("uSceneDepth");
-        viewportSize = s.Uniform("uViewportSize");
         nearFar = s.Uniform("uNearFar");
         s.Use();
         glUniform1i(mainTex, kUnitMain);
@@ -584,9 +581,14 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
         glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // Back faces into the map keep lit surfaces from shadowing themselves.
+        // Back faces into the map keep lit surfaces from shadowing themselves, and each closed
+        // mesh is drawn into it once, not twice. The light's view is left-handed like the
+        // camera's, so outward faces are clockwise there too.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_FRONT);
         m.depth.Use();
         glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         for (size_t i = 0; i < m.shadow.used; ++i) {
@@ -594,6 +596,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             drawBatch(m.shadow.batches[i], false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
     }
 
     // 2. Colour. Opaque batches write depth as they go and hidden pixels are rejected before
@@ -655,7 +658,6 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         lightInner[lightCount] = std::cos(glm::radians(l.innerSpotAngle * 0.5f));
         ++lightCount;
     }
-    const glm::vec2 texel(1.0f / static_cast<float>(m.shadowSize));
     auto setup = [&](const MeshProgram& p) {
         p.shader.Use();
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -666,7 +668,6 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform3fv(p.sunDirection, 1, glm::value_ptr(toSun));
         glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
         glUniform1i(p.shadowOn, shadows && m.shadow.used ? 1 : 0);
-        glUniform2fv(p.shadowTexel, 1, glm::value_ptr(texel));
         glUniform1i(p.lightCount, lightCount);
         if (lightCount) {
             glUniform4fv(p.lightPosition, lightCount, glm::value_ptr(lightPos[0]));
@@ -676,7 +677,6 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
         glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.position));
         glUniform1i(p.shoreOn, shore ? 1 : 0);
-        glUniform2f(p.viewportSize, static_cast<float>(width_), static_cast<float>(height_));
         glUniform2f(p.nearFar, f.nearClip, f.farClip);
     };
     auto programFor = [&](const Batch& b) -> const MeshProgram& {

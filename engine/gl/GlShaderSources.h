@@ -18,7 +18,8 @@ layout(location = 8) in vec4 aTint;
 layout(location = 9) in vec4 aParams;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uLightViewProj;  // orthographic: the shadow map's depths are linear
+uniform vec3 uSunDirection;   // toward the sun, unit
 uniform float uTime;
 #ifdef WATER
 uniform vec3 uCameraPosition;
@@ -29,7 +30,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLightClip;
+out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
 out float vFade;
 // The shadow and colour passes of one mesh compute the same positions bit for bit.
 invariant gl_Position;
@@ -57,7 +58,12 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv;
     vFade = aParams.x;
-    vLightClip = uLightViewProj * world;
+    // The light's projection is orthographic, so its coordinates interpolate linearly and need
+    // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
+    // depths change faster across a shadow map texel.
+    vec3 light = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    float slope = 1.0 - clamp(dot(normalize(vNormal), uSunDirection), 0.0, 1.0);
+    vShadowCoord = vec3(light.xy, light.z - (0.0015 + 0.004 * slope));
     gl_Position = uViewProj * world;
 }
 )";
@@ -67,7 +73,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLightClip;
+in vec3 vShadowCoord;
 in float vFade;
 
 layout(location = 0) out vec4 fragColor;
@@ -78,7 +84,6 @@ uniform vec3 uSunDirection;  // toward the sun, unit
 uniform vec3 uSunColor;      // colour * intensity
 uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz, w: 0 point, 1 spot
 uniform vec4 uLightColor[8];      // rgb * intensity, w: range
@@ -88,23 +93,18 @@ uniform float uLightInner[8];     // cos of the inner half angle
 uniform float uTime;
 uniform int uShoreOn;
 uniform sampler2D uSceneDepth;
-uniform vec2 uViewportSize;
 uniform vec2 uNearFar;
 #endif
 
-// The light's share at this point: 1 lit, 0 in shadow. The sampler compares and filters, so
-// each tap is a 2 x 2 blend of compares; two taps half a texel apart across the diagonal soften
-// the edge over about two texels. (A software rasteriser pays for every tap on every pixel,
-// shadowed or not.)
-float Shadow(vec3 n) {
+// The light's share at this point: 1 lit, 0 in shadow. The sampler compares and filters
+// linearly, so the one tap is a 2 x 2 blend of compares: the edge softens over a texel, about two
+// pixels where the runners are. (A software rasteriser pays for every tap on every pixel,
+// shadowed or not, and the sea and the islands cover most of the picture.)
+float Shadow() {
     if (uShadowOn == 0) return 1.0;
-    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    vec3 p = vShadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, uSunDirection), 0.0, 1.0);
-    float ref = p.z - (0.0015 + 0.004 * slope);
-    vec2 d = uShadowTexel * 0.5;
-    float sum = texture(uShadowMap, vec3(p.xy - d, ref)) + texture(uShadowMap, vec3(p.xy + d, ref));
-    return sum * 0.5;
+    return texture(uShadowMap, p);
 }
 
 #ifdef WATER
@@ -124,8 +124,8 @@ void main() {
     // A lighter band where the sea meets an island or a tile: little water in front of the
     // scene behind this fragment.
     if (uShoreOn != 0) {
-        float scene = LinearDepth(texture(uSceneDepth, gl_FragCoord.xy / uViewportSize).r);
-        float self = LinearDepth(gl_FragCoord.z);
+        float scene = LinearDepth(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
+        float self = 1.0 / gl_FragCoord.w;  // the view depth (a perspective camera's clip w)
         float shore = 1.0 - smoothstep(0.0, 0.6, scene - self);
         float ripple = 0.75 + 0.25 * sin(uTime * 2.0 + (vWorld.x + vWorld.z) * 1.7);
         base.rgb = mix(base.rgb, vec3(0.92, 0.97, 1.0), shore * 0.65 * ripple);
@@ -136,7 +136,7 @@ void main() {
     // Soft wrap: light reaches a little past the terminator, so the dark sides are not black.
     const float wrap = 0.35;
     float sun = max((dot(n, uSunDirection) + wrap) / (1.0 + wrap), 0.0);
-    vec3 light = uAmbient + uSunColor * sun * Shadow(n);
+    vec3 light = uAmbient + uSunColor * sun * Shadow();
 #ifdef LOCAL_LIGHTS
     // Only the programs for frames with point or spot lights have the loop: a software
     // rasteriser pays for all eight iterations on every pixel however few lights there are.
