@@ -14,8 +14,8 @@ namespace {
 void BM_LevelChangeLargestLevel(benchmark::State& state) {
     engine::World world;
     if (!bench::LoadMainScene(world, state)) return;
-    // Level 8 ("Grand Tour") has the most bridges.
-    engine::Platform::Prefs().SetInt("level_progress", 7);
+    // Level 12 ("Grand Finale") has the most bridge tiles (728; ShippedPoolsTest).
+    engine::Platform::Prefs().SetInt("level_progress", 11);
     const float dt = 1.0f / 60.0f;
     world.StepFrames(4, dt);
     GameManager* gm = GameManager::Instance();
@@ -37,7 +37,7 @@ BENCHMARK(BM_LevelChangeLargestLevel)->Unit(benchmark::kMillisecond);
 void BM_IdleFrameLargestLevel(benchmark::State& state) {
     engine::World world;
     if (!bench::LoadMainScene(world, state)) return;
-    engine::Platform::Prefs().SetInt("level_progress", 7);
+    engine::Platform::Prefs().SetInt("level_progress", 11);
     world.StepFrames(6, 1.0f / 60.0f);
     for (auto _ : state) world.Step(1.0f / 60.0f);
     engine::Resources::Clear();
