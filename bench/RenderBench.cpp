@@ -19,7 +19,7 @@
 
 #include <stb_image_write.h>
 
-#include "engine/EngineTypes.h"
+#include "bench/MainSceneBench.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/content/ContentLoader.h"
@@ -108,20 +108,10 @@ struct Race {
         if (const char* v = std::getenv("HEXWAY_BENCH_SHADOW"))
             options.shadowMapSize = std::atoi(v);
         gl = std::make_unique<engine::gl::GlRenderBackend>(options);
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        engine::Platform::Reset();
-        engine::Resources::Clear();
-        engine::Resources::SetContentRoot(HEXWAY_BENCH_CONTENT);
-        engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Input::Reset();
         engine::Input::SetScreenSize(kWidth, kHeight);
         world = std::make_unique<engine::World>();
-        engine::InstallSceneBuilder(*world);
-        if (!engine::LoadScene(*world, "main")) {
-            state.SkipWithError("main scene did not load");
-            return false;
-        }
+        if (!bench::LoadMainScene(*world, state)) return false;
         engine::SceneObject& aids = world->CreateObject("Autoplay");
         world->DontDestroyOnLoad(aids);
         aids.AddComponent<game::AutoplayBot>();

@@ -29,6 +29,7 @@
 #include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/PoolManager.h"
+#include "game/world/Spawner.h"
 
 using Korvel::LevelManagement::SaveManager;
 using Type = CameraManager::CameraType;
@@ -202,6 +203,9 @@ void GameManager::ClearLevel() {
     for (size_t i = 0; i < bridges; ++i)
         if (engine::SceneObject* o = bridgeHexagons[i].Get()) pool.destroy(*o);
     bridgeHexagons.clear();
+    // The piles left on the islands go back too, rather than die with the level and leave the
+    // pool to make new ones for the next.
+    for (Spawner* s : w.FindObjectsOfType<Spawner>()) s->Clean();
     for (EnemyController* e : w.FindObjectsOfType<EnemyController>()) {
         e->StopAI();
         w.tweens().Kill(e->transform().gameObject());

@@ -337,6 +337,38 @@ TEST_F(ContentLoaderTest, SceneRootsMayBeTemplateInstances) {
     EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 5u);
 }
 
+TEST_F(ContentLoaderTest, AReleasedTemplateIsReadAgainWhileItsPartsAndCopiesStay) {
+    dir.Write("parts/pair.json", R"({ "name": "Pair", "components": { "Marker": { "id": 7 } },
+        "children": [ { "name": "B", "components": { "Marker": { "id": 8 } } } ] })");
+    dir.Write("levels/one.json",
+              R"({ "name": "One", "children": [ { "template": "parts/pair", "name": "P" } ] })");
+    SceneObject* part = Resources::LoadTemplate(world, "parts/pair");
+    SceneObject* level = Resources::LoadTemplate(world, "levels/one");
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(level, nullptr);
+    SceneObject& copy = world.Instantiate(*level);
+    const Ref<SceneObject> built(level);
+    World other;
+    ASSERT_NE(Resources::LoadTemplate(other, "levels/one"), nullptr);
+
+    Resources::ReleaseTemplate(world, "levels/one");
+    EXPECT_FALSE(built) << "the built template is destroyed";
+    EXPECT_EQ(Resources::LoadTemplate(world, "parts/pair"), part) << "its parts stay built";
+    ASSERT_NE(copy.transform().Find("P/B"), nullptr) << "copies made from it stay whole";
+    EXPECT_EQ(copy.transform().Find("P/B")->gameObject().GetComponent<Marker>()->id, 8);
+
+    dir.Write("levels/one.json", R"({ "name": "One again" })");
+    SceneObject* again = Resources::LoadTemplate(world, "levels/one");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name, "One again") << "the next load reads the file again";
+    EXPECT_EQ(Resources::LoadTemplate(other, "levels/one")->name, "One")
+        << "another world's template is its own";
+    LogCapture log;
+    Resources::ReleaseTemplate(world, "levels/never_built");
+    Resources::ReleaseTemplate(world, "../outside");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "nothing built, nothing to release";
+}
+
 TEST_F(ContentLoaderTest, SceneBuilderLoadsScenesFromContent) {
     dir.Write("scenes/main.json", R"({ "objects": [ { "name": "Thing" } ] })");
     InstallSceneBuilder(world);
