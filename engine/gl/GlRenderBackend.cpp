@@ -194,13 +194,13 @@ void MakeDepthTarget(int w, int h, bool shadowCompare, const char* what, GLuint&
 // BillboardBehaviour turns that toward the camera), rasterised at about the
 // pixels the label covers where it stands so that it is sharp near and far.
 void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
-              float pixelsPerUnit, std::vector<TextRun>& runs) {
+              float pixelsPerUnit) {
     // TextMesh: characterSize world units per 10 points.
     constexpr float kUnitsPerPointPerCharacterSize = 0.1f;
     // Glyphs from a pixel (far away) to a few times the size they are authored at
     // (close up).
     constexpr float kMinPixelsPerPoint = 0.02f, kMaxPixelsPerPoint = 4.0f;
-    if (l.runs.empty()) return;
+    if (!l.runs || l.runs->empty()) return;
     const glm::vec4 clip = viewProj * l.model[3];
     if (clip.w <= 1e-4f) return;  // behind the camera
     const float localPerPoint = l.characterSize * kUnitsPerPointPerCharacterSize;
@@ -208,14 +208,30 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
     if (!(worldPerPoint > 0.0f)) return;
     const float pixelsPerPoint =
         std::clamp(worldPerPoint * pixelsPerUnit / clip.w, kMinPixelsPerPoint, kMaxPixelsPerPoint);
-    runs.assign(l.runs.begin(), l.runs.end());
-    for (TextRun& r : runs) r.size *= pixelsPerPoint;
     TextLayoutOptions options;
     options.alignment = l.anchor;
     options.wrap = false;
-    const TextLayoutResult laid = LayoutText(runs, l.font, glm::vec4(0.0f), options);
-    overlay.Glyphs(laid, glm::scale(l.model, glm::vec3(localPerPoint / pixelsPerPoint,
-                                                       localPerPoint / pixelsPerPoint, 1.0f)));
+    options.sizeScale = pixelsPerPoint;
+    const TextLayoutResult laid = LayoutText(*l.runs, l.font, glm::vec4(0.0f), options);
+    const glm::mat4 placement = glm::scale(
+        l.model, glm::vec3(localPerPoint / pixelsPerPoint, localPerPoint / pixelsPerPoint, 1.0f));
+    // A dark rim around the letters (the glyphs again, shifted a pixel and a half each way), so
+    // that white names read over pale sand as well as over the sea.
+    constexpr float kOutlinePixels = 1.5f;
+    constexpr Color kOutline{0.08f, 0.1f, 0.16f, 0.75f};
+    constexpr float kDiagonal = 0.7071f;
+    const glm::vec2 directions[] = {{1, 0},
+                                    {-1, 0},
+                                    {0, 1},
+                                    {0, -1},
+                                    {kDiagonal, kDiagonal},
+                                    {-kDiagonal, kDiagonal},
+                                    {kDiagonal, -kDiagonal},
+                                    {-kDiagonal, -kDiagonal}};
+    for (const glm::vec2& d : directions)
+        overlay.Glyphs(laid, glm::translate(placement, glm::vec3(d * kOutlinePixels, 0.0f)),
+                       &kOutline);
+    overlay.Glyphs(laid, placement);
 }
 
 }  // namespace
@@ -258,7 +274,6 @@ struct GlRenderBackend::Impl {
         glm::vec4 color;
     };
     std::vector<ParticleVertex> particleData;
-    std::vector<TextRun> labelRuns;
 
     void Resize(int w, int h, int samples) {
         if (w == width && h == height) return;
@@ -725,8 +740,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         m.overlay.Use(textures_.White());
         // Pixels per world unit at view depth 1 (the projection's vertical scale).
         const float pixelsPerUnit = 0.5f * static_cast<float>(height_) * f.projection[1][1];
-        for (const LabelDraw& l : f.labels)
-            AddLabel(m.overlay, l, viewProj, pixelsPerUnit, m.labelRuns);
+        for (const LabelDraw& l : f.labels) AddLabel(m.overlay, l, viewProj, pixelsPerUnit);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         stats_.drawCalls += m.overlay.Draw(viewProj);
     }
@@ -775,6 +789,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
             ++stats_.drawCalls;
         };
+        // The labels before them blend premultiplied colour; these quads are not premultiplied,
+        // and their corners (alpha 0) would add their colour as a square around the dot.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         drawRange(0, alphaCount);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         drawRange(alphaCount, m.particleData.size() - alphaCount);
