@@ -29,6 +29,8 @@ constexpr GLint kUnitMain = 0, kUnitShadow = 1, kUnitSceneDepth = 2;
 // How far from the camera (world units) the shadow map reaches: the course in
 // view, not the horizon.
 constexpr float kShadowDistance = 70.0f;
+// How far the sea's swell lifts it (world units): surfaces that high under its mean level show.
+constexpr float kSeaSwell = 0.1f;
 // The sun of a frame without a directional light: from behind the camera's
 // left, high.
 constexpr glm::vec3 kDefaultSunForward{0.35f, -0.8f, 0.45f};
@@ -135,6 +137,43 @@ struct BatchList {
         return b;
     }
 };
+
+struct Caster {
+    const GlMesh* mesh;
+    MeshInstance instance;
+    glm::vec3 centre;
+    float radius;
+};
+
+// The points where the edges of the frustum with `corners` (bit 0: x, 1: y, 2: near / far)
+// cross or lie between the heights `bottom` and `top`: their bounds are the bounds of that part
+// of the frustum. All eight corners when it has none (nothing in view between those heights).
+const std::vector<glm::vec3>& ClipToHeights(const glm::vec3 (&corners)[8], float bottom, float top,
+                                            std::vector<glm::vec3>& points) {
+    points.clear();
+    if (bottom <= top) {
+        for (int i = 0; i < 8; ++i)
+            for (const int bit : {1, 2, 4}) {
+                if (i & bit) continue;
+                const glm::vec3 a = corners[i], b = corners[i | bit];
+                float t0 = 0.0f, t1 = 1.0f;
+                const float dy = b.y - a.y;
+                if (std::abs(dy) < 1e-6f) {
+                    if (a.y < bottom || a.y > top) continue;
+                } else {
+                    float ta = (bottom - a.y) / dy, tb = (top - a.y) / dy;
+                    if (ta > tb) std::swap(ta, tb);
+                    t0 = std::max(t0, ta);
+                    t1 = std::min(t1, tb);
+                    if (t0 > t1) continue;
+                }
+                points.push_back(a + (b - a) * t0);
+                points.push_back(a + (b - a) * t1);
+            }
+    }
+    if (points.empty()) points.assign(std::begin(corners), std::end(corners));
+    return points;
+}
 
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
@@ -267,7 +306,9 @@ struct GlRenderBackend::Impl {
     GLuint emptyVao = 0;
 
     BatchList main, shadow;
-    std::vector<uint32_t> order;  // main's batches in drawing order
+    std::vector<Caster> casters;       // opaque lit draws, for the shadow map once it is fitted
+    std::vector<glm::vec3> fitPoints;  // scratch for fitting it
+    std::vector<uint32_t> order;       // main's batches in drawing order
     std::vector<MeshInstance> upload;
     struct ParticleVertex {
         glm::vec4 centerSize;
@@ -497,43 +538,14 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         shadows = sun->shadows;
     }
 
-    // The shadow map covers the camera's frustum out to kShadowDistance.
-    glm::mat4 lightViewProj(1.0f);
-    if (shadows) {
-        const glm::mat4 inv = glm::inverse(viewProj);
-        const float shadowFar = std::min(f.farClip, kShadowDistance);
-        // NDC depth of shadowFar in the camera's projection.
-        const glm::vec4 farClip = f.projection * glm::vec4(0.0f, 0.0f, shadowFar, 1.0f);
-        const float farNdc = farClip.z / farClip.w;
-        glm::vec3 corners[8];
-        glm::vec3 centre(0.0f);
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
-                                (i & 4) ? farNdc : -1.0f, 1.0f);
-            const glm::vec4 w = inv * ndc;
-            corners[i] = glm::vec3(w) / w.w;
-            centre += corners[i] / 8.0f;
-        }
-        const glm::vec3 up =
-            std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        for (const glm::vec3& c : corners) {
-            const glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        // Casters up to 100 units toward the sun still shade the view.
-        lightViewProj =
-            glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
-            lightView;
-    }
-    const Frustum lightFrustum(lightViewProj);
-
     // Sort the draws into batches.
     m.main.Reset();
     m.shadow.Reset();
+    m.casters.clear();
     bool hasWater = false;
+    // The heights that take shadows in view: from the sea's surface (nothing under it shows) or
+    // the lowest surface in view up to the highest.
+    float seaLevel = -1e30f, lowest = 1e30f, highest = -1e30f;
     for (const MeshDraw& d : f.draws) {
         if (!d.mesh) continue;
         const GlMesh* gm = meshes_.Get(*d.mesh);
@@ -565,11 +577,55 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             if (kind == Kind::Water) {
                 b.deepWater = deep;
                 hasWater = true;
+                seaLevel = std::max(seaLevel, centre.y);
+            } else {
+                lowest = std::min(lowest, centre.y - radius);
+                highest = std::max(highest, centre.y + radius);
             }
         }
-        if (shadows && kind == Kind::Lit && !transparent && lightFrustum.Sees(centre, radius))
-            m.shadow.For(kind, gm, 0, false).instances.push_back(inst);
+        if (shadows && kind == Kind::Lit && !transparent)
+            m.casters.push_back({gm, inst, centre, radius});
     }
+
+    // The shadow map covers the part of the camera's frustum, out to kShadowDistance, between
+    // those heights: the course in view, not the sky above it or the sea bed under it, so that
+    // its texels are spent where shadows fall.
+    glm::mat4 lightViewProj(1.0f);
+    if (shadows) {
+        const glm::mat4 inv = glm::inverse(viewProj);
+        const float shadowFar = std::min(f.farClip, kShadowDistance);
+        // NDC depth of shadowFar in the camera's projection.
+        const glm::vec4 farClip = f.projection * glm::vec4(0.0f, 0.0f, shadowFar, 1.0f);
+        const float farNdc = farClip.z / farClip.w;
+        glm::vec3 corners[8];
+        glm::vec3 centre(0.0f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                (i & 4) ? farNdc : -1.0f, 1.0f);
+            const glm::vec4 w = inv * ndc;
+            corners[i] = glm::vec3(w) / w.w;
+            centre += corners[i] / 8.0f;
+        }
+        const glm::vec3 up =
+            std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
+        const float bottom = std::max(lowest, seaLevel - kSeaSwell);
+        const std::vector<glm::vec3>& inView = ClipToHeights(corners, bottom, highest, m.fitPoints);
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (const glm::vec3& c : inView) {
+            const glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        // Casters up to 100 units toward the sun still shade the view.
+        lightViewProj =
+            glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
+            lightView;
+    }
+    const Frustum lightFrustum(lightViewProj);
+    for (const Caster& c : m.casters)
+        if (lightFrustum.Sees(c.centre, c.radius))
+            m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
