@@ -18,6 +18,28 @@ bool SceneObject::IsDead(const Component& c) {
     return c.dead_;
 }
 
+void SceneObject::Prefetch(int depth) const {
+    constexpr size_t kLine = 64;  // bytes
+    const auto lines = [](const void* p, size_t bytes) {
+        const char* c = static_cast<const char*>(p);
+        for (size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(c + at);
+    };
+    switch (depth) {
+        case 0:
+            lines(this, sizeof(SceneObject));
+            break;
+        case 1:
+            lines(components_.data(), components_.size() * sizeof(components_[0]));
+            lines(transform_.children().data(), transform_.children().size() * sizeof(Transform*));
+            break;
+        default:
+            for (const auto& c : components_) lines(c.get(), 2 * kLine);
+            for (const Transform* child : transform_.children())
+                lines(&child->gameObject(), sizeof(SceneObject));
+            break;
+    }
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -252,21 +252,26 @@ BatchLeaf MakeBatchLeaf(ColliderEntry& e) {
     return {{c.x(), c.y(), c.z()}, &e, e.volume, nullptr};
 }
 
-// A node as btDbvt makes its own (the tree frees them the same way).
-btDbvtNode* NewNode(btDbvt& tree, btDbvtNode* parent) {
+// A node as btDbvt makes its own (the tree frees them the same way), from the scene's stock
+// when it has one.
+btDbvtNode* NewNode(btDbvt& tree, std::vector<btDbvtNode*>& stock, btDbvtNode* parent) {
     btDbvtNode* node = tree.m_free;
-    if (node)
+    if (node) {
         tree.m_free = nullptr;
-    else
+    } else if (!stock.empty()) {
+        node = stock.back();
+        stock.pop_back();
+    } else {
         node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    }
     node->parent = parent;
     node->childs[0] = node->childs[1] = nullptr;
     return node;
 }
 
-// Splits at the median of the longest side of the leaves' centres, down to single leaves.
-btDbvtNode* BuildSubtree(btDbvt& tree, BatchLeaf* first, BatchLeaf* last, btDbvtNode* parent) {
-    btDbvtNode* node = NewNode(tree, parent);
+btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock, BatchLeaf* first,
+                         BatchLeaf* last, btDbvtNode* parent) {
+    btDbvtNode* node = NewNode(tree, stock, parent);
     if (last - first == 1) {
         node->volume = first->volume;
         node->data = first->entry;
@@ -288,14 +293,15 @@ btDbvtNode* BuildSubtree(btDbvt& tree, BatchLeaf* first, BatchLeaf* last, btDbvt
     std::nth_element(first, middle, last, [axis](const BatchLeaf& x, const BatchLeaf& y) {
         return x.center[axis] < y.center[axis];
     });
-    node->childs[0] = BuildSubtree(tree, first, middle, node);
-    node->childs[1] = BuildSubtree(tree, middle, last, node);
+    node->childs[0] = BuildSubtree(tree, stock, first, middle, node);
+    node->childs[1] = BuildSubtree(tree, stock, middle, last, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
 }
 
-void InsertBatch(btDbvt& tree, std::vector<BatchLeaf>& leaves) {
-    btDbvtNode* sub = BuildSubtree(tree, leaves.data(), leaves.data() + leaves.size(), nullptr);
+void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<BatchLeaf>& leaves) {
+    btDbvtNode* sub =
+        BuildSubtree(tree, stock, leaves.data(), leaves.data() + leaves.size(), nullptr);
     // The entries learn their leaves after the build, in a loop of their own that asks for each
     // entry a few ahead: a store into each of thousands of entries out of the cache would
     // otherwise stall the build at every leaf.
@@ -308,7 +314,7 @@ void InsertBatch(btDbvt& tree, std::vector<BatchLeaf>& leaves) {
         tree.m_root = sub;
         return;
     }
-    btDbvtNode* root = NewNode(tree, nullptr);
+    btDbvtNode* root = NewNode(tree, stock, nullptr);
     root->childs[0] = tree.m_root;
     root->childs[1] = sub;
     tree.m_root->parent = sub->parent = root;
@@ -336,6 +342,7 @@ PhysicsScene::~PhysicsScene() {
         e->transform->colliders_ = nullptr;
     }
     for (auto& b : bodies_) b->body->entry_ = nullptr;
+    for (btDbvtNode* node : spareNodes_) btAlignedFree(node);
 }
 
 void PhysicsScene::DrawGizmos() const {
@@ -442,7 +449,8 @@ void PhysicsScene::Remove(Collider& c) {
     // The shape waits on the collider for its next time in the world.
     c.keptShape_ = std::move(e->btShape);
     c.keptShapeDesc_ = e->shape;
-    e->co.setCollisionShape(nullptr);
+    // The entry's Bullet object still names the shape; nothing reads it again before the entry
+    // is made anew (NewEntry).
     std::unique_ptr<ColliderEntry> owned = SwapRemove(entries_, e->index);
     // Trigger pairs of the last step and the lists of changed, moved and new entries may still
     // point at the entry until the next pass.
@@ -493,13 +501,15 @@ std::unique_ptr<ColliderEntry> PhysicsScene::NewEntry() {
     if (spareEntries_.empty()) return std::make_unique<ColliderEntry>();
     std::unique_ptr<ColliderEntry> e = std::move(spareEntries_.back());
     spareEntries_.pop_back();
+    // Made anew in place when taken, not when given back: a level's clearing then leaves the
+    // bulk of thousands of entries (their Bullet objects) untouched, and laying the next level
+    // writes them once and allocates none.
+    e->~ColliderEntry();
+    new (e.get()) ColliderEntry();
     return e;
 }
 
 void PhysicsScene::Recycle(std::unique_ptr<ColliderEntry> e) {
-    // Made anew in place: clearing a level and laying the next one allocate no entries.
-    e->~ColliderEntry();
-    new (e.get()) ColliderEntry();
     spareEntries_.push_back(std::move(e));
 }
 
@@ -595,7 +605,23 @@ void PhysicsScene::DropDeadLeaves() {
         CollectLeaves collect;
         collect.out = &scratch_;
         if (tree.m_root) btDbvt::enumLeaves(tree.m_root, collect);
-        tree.clear();
+        // The old nodes go to the stock rather than back to the allocator: the next level's
+        // tiles are built into them.
+        if (tree.m_root) {
+            std::vector<btDbvtNode*>& open = nodeWalk_;
+            open.assign(1, tree.m_root);
+            while (!open.empty()) {
+                btDbvtNode* node = open.back();
+                open.pop_back();
+                if (node->isinternal()) {
+                    open.push_back(node->childs[0]);
+                    open.push_back(node->childs[1]);
+                }
+                spareNodes_.push_back(node);
+            }
+            tree.m_root = nullptr;
+        }
+        tree.clear();  // what is left: its spare node and its state
         tree.m_leaves = 0;
         if (scratch_.size() < kBatchLeaves) {
             for (ColliderEntry* e : scratch_) e->leaf = tree.insert(e->volume, e);
@@ -604,7 +630,7 @@ void PhysicsScene::DropDeadLeaves() {
         std::vector<BatchLeaf>& batch = batch_;
         batch.clear();
         for (ColliderEntry* e : scratch_) batch.push_back(MakeBatchLeaf(*e));
-        InsertBatch(tree, batch);
+        InsertBatch(tree, spareNodes_, batch);
     }
     for (const auto& [layer, leaf] : deadLeaves_)
         if (!rebuilt[static_cast<size_t>(layer)]) trees_[static_cast<size_t>(layer)].remove(leaf);
@@ -639,7 +665,7 @@ void PhysicsScene::InsertPendingLeaves() {
         } else {
             batch.clear();
             for (size_t k = i; k < end; ++k) batch.push_back(MakeBatchLeaf(*todo[k].second));
-            InsertBatch(tree, batch);
+            InsertBatch(tree, spareNodes_, batch);
         }
         i = end;
     }

@@ -203,6 +203,9 @@ private:
     // Leaves of colliders that left since the last sync (layer, leaf), their data cleared:
     // taken out of the trees in one go at the next sync, before any query looks.
     std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;
+    // Nodes of trees built again, for the next batches (a cleared level's for the next level).
+    std::vector<btDbvtNode*> spareNodes_;
+    std::vector<btDbvtNode*> nodeWalk_;
     std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
     // Per collider of the body being moved: the colliders near it and the bounds they fill.
     std::vector<std::vector<detail::ColliderEntry*>> near_;

@@ -88,6 +88,19 @@ void PoolManager::destroy(engine::SceneObject& go) {
     _stacks[static_cast<size_t>(i)].push_back(engine::Ref<engine::SceneObject>(go));
 }
 
+void PoolManager::destroy(const std::vector<engine::Ref<engine::SceneObject>>& list) {
+    // How far ahead each depth of SceneObject::Prefetch is asked for, in objects: far enough for
+    // one depth to have arrived before the next reads it.
+    constexpr size_t kAhead[] = {12, 8, 4};
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        for (int depth = 0; depth < 3; ++depth)
+            if (const size_t k = i + kAhead[depth]; k < count && k < list.size())
+                if (const engine::SceneObject* o = list[k].Get()) o->Prefetch(depth);
+        if (engine::SceneObject* o = list[i].Get()) destroy(*o);
+    }
+}
+
 int PoolManager::ReadyCount(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= _stacks.size()) return 0;
     return static_cast<int>(_stacks[static_cast<size_t>(index)].size());
