@@ -41,7 +41,7 @@ namespace app {
 
 namespace {
 constexpr const char* kDebugViewTemplate = "debug/DebugView";
-// Names the player's data folder and the installed content folder (share/hexway).
+// Names the window, the player's data folder and the installed content folder (share/hexway).
 constexpr const char* kAppName = "hexway";
 
 // A fresh directory under the system's temporary folder, removed with its files at the end.
@@ -197,6 +197,7 @@ bool App::Init() {
         FrontendConfig config;
         config.width = options_.width;
         config.height = options_.height;
+        config.title = kAppName;
         config.offscreen = options_.headless;
         config.sound = !options_.headless;
         config.dataDir = dataDir;

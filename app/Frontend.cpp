@@ -77,6 +77,7 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     engine::sdl::WindowConfig wc;
     wc.width = config.width;
     wc.height = config.height;
+    wc.title = config.title;
     wc.hidden = config.offscreen;
     // The renderer draws into its own multisampled picture and resolves it into the window.
     wc.msaaSamples = 0;

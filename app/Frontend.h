@@ -32,6 +32,7 @@ class PadSteering;
 struct FrontendConfig {
     int width = 540;  // window units
     int height = 960;
+    std::string title;              // the window's name
     bool offscreen = false;         // no display: SDL's offscreen driver, nothing shown, no devices
     bool sound = true;              // open the sound device
     std::filesystem::path dataDir;  // where F12 writes its pictures

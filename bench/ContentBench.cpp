@@ -8,12 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/MainSceneBench.h"
 #include "engine/Color.h"
 #include "engine/World.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/Prefs.h"
 #include "game/GameTypes.h"
+#include "game/level_management/LevelSetPrefab.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -141,6 +143,31 @@ void BM_LoadLargestTemplate1000(benchmark::State& state) {
     state.SetLabel(c.largest);
 }
 BENCHMARK(BM_LoadLargestTemplate1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reading and building every shipped level template again, their shared parts already built:
+// what the level loads add now that a level is not kept built once it has been instantiated.
+void BM_RebuildShippedLevels(benchmark::State& state) {
+    bench::UseShippedContent();
+    World world;
+    const auto set = Resources::Load<Korvel::LevelManagement::LevelSetPrefab>("config/level_set");
+    if (!set || set->levelPrefabs.empty()) {
+        state.SkipWithError("no level set");
+        return;
+    }
+    const auto buildAll = [&] {
+        for (const std::string& path : set->levelPrefabs) {
+            SceneObject* t = Resources::LoadTemplate(world, path);
+            if (!t) state.SkipWithError("a level did not load");
+            benchmark::DoNotOptimize(t);
+            Resources::ReleaseTemplate(world, path);
+        }
+    };
+    buildAll();  // the parts, as the first level builds them
+    for (auto _ : state) buildAll();
+    state.counters["levels"] = static_cast<double>(set->levelPrefabs.size());  // per iteration
+    Resources::Clear();
+}
+BENCHMARK(BM_RebuildShippedLevels)->Unit(benchmark::kMillisecond);
 
 // Instantiating the (loaded once) largest template 1,000 times, as a level load does.
 void BM_InstantiateLargestTemplate1000(benchmark::State& state) {

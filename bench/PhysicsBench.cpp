@@ -16,6 +16,7 @@
 #include "engine/physics/HexPrismCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/world/CourseLayers.h"
 
 using namespace engine;
 
@@ -40,7 +41,7 @@ void AddTiles(World& w, int count, bool volumes = false) {
     for (int i = 0; i < count; ++i) {
         const int col = i % 40, row = i / 40;
         SceneObject& o = w.CreateObject("tile");
-        o.layer = Layers::kHexagon;
+        o.layer = CourseLayers::kHexagon;
         o.transform().SetPosition(
             {(static_cast<float>(col) + 0.5f * static_cast<float>(row & 1)) * 2 * kApothem - 17.0f,
              0.1f, static_cast<float>(row) * 0.75f + 5.0f});
@@ -59,7 +60,7 @@ void AddTiles(World& w, int count, bool volumes = false) {
 
 void AddIslands(World& w, int count) {
     for (int i = 0; i < count; ++i)
-        AddBox(w, Layers::kPlatform,
+        AddBox(w, CourseLayers::kPlatform,
                {static_cast<float>(i % 2) * 20.0f - 10.0f, -0.5f, static_cast<float>(i) * 5.0f},
                {8, 1, 4});
 }
@@ -67,15 +68,15 @@ void AddIslands(World& w, int count) {
 // The level set-up's scan: one 3-unit ray down from 1 above each cell of 100 x 140, "Bridge" only.
 void BM_BridgeStencil(benchmark::State& state) {
     World w;
-    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddBox(w, CourseLayers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
     AddTiles(w, 2000);
     AddIslands(w, 20);
     for (int b = 0; b < 8; ++b)  // the pre-built bridges
         AddBox(
-            w, Layers::kBridge,
+            w, CourseLayers::kBridge,
             {static_cast<float>(b % 3) * 8.0f - 8.0f, -0.01f, static_cast<float>(b) * 12.0f + 3.0f},
             {2, 0.2f, 8});
-    const uint32_t bridge = Layers::GetMask({"Bridge"});
+    const uint32_t bridge = Layers::Bit(CourseLayers::kBridge);
     Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, bridge);  // first sync
     int hits = 0;
     for (auto _ : state) {
@@ -110,7 +111,7 @@ void BM_BridgeStencilPlainBullet(benchmark::State& state) {
         world.addCollisionObject(o.get(), 1 << layer, -1);
         objects.push_back(std::move(o));
     };
-    add(new btBoxShape(btVector3(100, 0.5f, 100)), btVector3(0, -0.5f, 60), Layers::kPlane);
+    add(new btBoxShape(btVector3(100, 0.5f, 100)), btVector3(0, -0.5f, 60), CourseLayers::kPlane);
     for (int i = 0; i < 2000; ++i) {
         const int col = i % 40, row = i / 40;
         auto* hull = new btConvexHullShape();
@@ -125,18 +126,18 @@ void BM_BridgeStencilPlainBullet(benchmark::State& state) {
                 (static_cast<float>(col) + 0.5f * static_cast<float>(row & 1)) * 2 * kApothem -
                     17.0f,
                 0.1f, static_cast<float>(row) * 0.75f + 5.0f),
-            Layers::kHexagon);
+            CourseLayers::kHexagon);
     }
     for (int i = 0; i < 20; ++i)
         add(new btBoxShape(btVector3(4, 0.5f, 2)),
             btVector3(static_cast<float>(i % 2) * 20.0f - 10.0f, -0.5f,
                       static_cast<float>(i) * 5.0f),
-            Layers::kPlatform);
+            CourseLayers::kPlatform);
     for (int b = 0; b < 8; ++b)
         add(new btBoxShape(btVector3(1, 0.1f, 4)),
             btVector3(static_cast<float>(b % 3) * 8.0f - 8.0f, -0.01f,
                       static_cast<float>(b) * 12.0f + 3.0f),
-            Layers::kBridge);
+            CourseLayers::kBridge);
     world.updateAabbs();
     int hits = 0;
     for (auto _ : state) {
@@ -148,7 +149,7 @@ void BM_BridgeStencilPlainBullet(benchmark::State& state) {
                     static_cast<float>(y) * 0.75f);
                 const btVector3 from = c + btVector3(0, 1, 0), to = c + btVector3(0, -2, 0);
                 btCollisionWorld::ClosestRayResultCallback cb(from, to);
-                cb.m_collisionFilterMask = 1 << Layers::kBridge;
+                cb.m_collisionFilterMask = 1 << CourseLayers::kBridge;
                 cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
                 world.rayTest(from, to, cb);
                 if (cb.hasHit()) ++hits;
@@ -163,10 +164,10 @@ BENCHMARK(BM_BridgeStencilPlainBullet)->Unit(benchmark::kMillisecond);
 // Four runners' ground probes (all hits, triggers included) among 3,000 colliders.
 void BM_FourGroundProbes(benchmark::State& state) {
     World w;
-    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddBox(w, CourseLayers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
     AddTiles(w, 2979);
     AddIslands(w, 20);
-    const uint32_t mask = Layers::GetMask({"Plane", "Platform", "Bridge", "Hexagon"});
+    const uint32_t mask = CourseLayers::GroundMask();
     const glm::vec3 feet[4] = {{-3, 0.2f, 10}, {0, 0.2f, 20}, {4, 0.2f, 30}, {-10, 0.0f, 0}};
     Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask);  // first sync
     size_t hits = 0;
@@ -186,9 +187,9 @@ BENCHMARK(BM_FourGroundProbes)->Unit(benchmark::kMicrosecond);
 // moved colliders among the 6,000 of a level whose tiles all carry trigger volumes.
 void BM_FourRunnersMoveAndProbe(benchmark::State& state) {
     World w;
-    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddBox(w, CourseLayers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
     AddTiles(w, 3000, true);
-    const uint32_t mask = Layers::GetMask({"Plane", "Platform", "Bridge", "Hexagon"});
+    const uint32_t mask = CourseLayers::GroundMask();
     std::vector<SceneObject*> runners;
     for (int i = 0; i < 4; ++i) {
         SceneObject& r = w.CreateObject("runner");
@@ -220,7 +221,7 @@ BENCHMARK(BM_FourRunnersMoveAndProbe)->Unit(benchmark::kMicrosecond);
 // volumes (spawners, the finish, bridge adjustments).
 void BM_PhysicsStep(benchmark::State& state) {
     World w;
-    AddBox(w, Layers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
+    AddBox(w, CourseLayers::kPlane, {0, -0.5f, 60}, {200, 1, 200});
     AddTiles(w, 3000, state.range(0) != 0);
     for (int i = 0; i < 30; ++i)
         AddBox(w, Layers::kDefault,

@@ -2,35 +2,18 @@
 // largest shipped level, inside the main scene.
 #include <benchmark/benchmark.h>
 
-#include "engine/EngineTypes.h"
-#include "engine/Log.h"
+#include "bench/MainSceneBench.h"
 #include "engine/World.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
-#include "game/GameTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 
 namespace {
 
-// The shipped main scene in a fresh world, with the game's types and in-memory services.
-bool LoadMainScene(engine::World& world, benchmark::State& state) {
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    engine::Platform::Reset();
-    engine::Resources::Clear();
-    engine::Resources::SetContentRoot(HEXWAY_BENCH_CONTENT);
-    engine::Log::SetMinLevel(engine::LogLevel::Warning);
-    engine::InstallSceneBuilder(world);
-    if (engine::LoadScene(world, "main")) return true;
-    state.SkipWithError("main scene did not load");
-    return false;
-}
-
 void BM_LevelChangeLargestLevel(benchmark::State& state) {
     engine::World world;
-    if (!LoadMainScene(world, state)) return;
+    if (!bench::LoadMainScene(world, state)) return;
     // Level 8 ("Grand Tour") has the most bridges.
     engine::Platform::Prefs().SetInt("level_progress", 7);
     const float dt = 1.0f / 60.0f;
@@ -53,7 +36,7 @@ BENCHMARK(BM_LevelChangeLargestLevel)->Unit(benchmark::kMillisecond);
 // waiting for the tap), so the share of the level change itself can be told apart.
 void BM_IdleFrameLargestLevel(benchmark::State& state) {
     engine::World world;
-    if (!LoadMainScene(world, state)) return;
+    if (!bench::LoadMainScene(world, state)) return;
     engine::Platform::Prefs().SetInt("level_progress", 7);
     world.StepFrames(6, 1.0f / 60.0f);
     for (auto _ : state) world.Step(1.0f / 60.0f);

@@ -6,17 +6,17 @@
 #include "engine/World.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/PlayerController.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/GridManager.h"
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
-#include "game/world/WorldTypes.h"
 #include "tests/game/support/RaceFixture.h"
 
 namespace {
 
 void BM_RaceFrame(benchmark::State& state) {
     engine::Random::Seed(5);
-    ConfigureCourseLayers();
+    CourseLayers::Declare();
     racetest::RaceWorld race(64);
     race.settings->EnemySpeed = 3.0f;
     racetest::TestLevel level = racetest::BuildTestLevel(race);

@@ -4,7 +4,9 @@
 // runners, the water), so the frame holds what a dressed race will.
 //   BM_GlRaceFrame           the GL backend drawing one captured race frame (all passes, GPU
 //                            finished); counters: draw calls, instances, triangles
-//   BM_BareInstancedDraw     the same frame's triangles, one flat instanced call per mesh
+//   BM_BareInstancedDraw     the same frame's triangles, one flat instanced call per mesh, into
+//                            a target like the GL backend's picture: same size, same samples
+//                            (HEXWAY_BENCH_MSAA sets both), depth-tested, resolved
 //   BM_BuildRaceDrawLists    CPU: the render step building and handing over the frame's lists
 //   BM_WholeGameFrame        one whole frame of the game with the GL backend (GPU finished)
 // The GL cases report the process's CPU time, llvmpipe's rasterising threads included: the work
@@ -19,7 +21,7 @@
 
 #include <stb_image_write.h>
 
-#include "engine/EngineTypes.h"
+#include "bench/MainSceneBench.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/content/ContentLoader.h"
@@ -108,20 +110,10 @@ struct Race {
         if (const char* v = std::getenv("HEXWAY_BENCH_SHADOW"))
             options.shadowMapSize = std::atoi(v);
         gl = std::make_unique<engine::gl::GlRenderBackend>(options);
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        engine::Platform::Reset();
-        engine::Resources::Clear();
-        engine::Resources::SetContentRoot(HEXWAY_BENCH_CONTENT);
-        engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Input::Reset();
         engine::Input::SetScreenSize(kWidth, kHeight);
         world = std::make_unique<engine::World>();
-        engine::InstallSceneBuilder(*world);
-        if (!engine::LoadScene(*world, "main")) {
-            state.SkipWithError("main scene did not load");
-            return false;
-        }
+        if (!bench::LoadMainScene(*world, state)) return false;
         engine::SceneObject& aids = world->CreateObject("Autoplay");
         world->DontDestroyOnLoad(aids);
         aids.AddComponent<game::AutoplayBot>();
@@ -185,10 +177,11 @@ BENCHMARK(BM_GlRaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureP
 void BM_BareInstancedDraw(benchmark::State& state) {
     Race race;
     if (!race.Open(state)) return;
-    engine::gl::GlReferenceDraw bare(kWidth, kHeight);
+    engine::gl::GlReferenceDraw bare(kWidth, kHeight, race.gl->msaaSamples());
     int calls = bare.Draw(race.camera);
     for (auto _ : state) calls = bare.Draw(race.camera);
     state.counters["draw_calls"] = calls;
+    state.counters["msaa"] = race.gl->msaaSamples();
 }
 BENCHMARK(BM_BareInstancedDraw)
     ->Unit(benchmark::kMillisecond)

@@ -13,10 +13,10 @@
 #include "engine/World.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/PlayerController.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/GridManager.h"
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
-#include "game/world/WorldTypes.h"
 #include "tests/game/support/RaceFixture.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct ScalingCourse {
 
     ScalingCourse() {
         engine::Random::Seed(5);
-        ConfigureCourseLayers();
+        CourseLayers::Declare();
         race.settings->EnemySpeed = 3.0f;
         level = racetest::BuildTestLevel(race);
         race.pool->objects[static_cast<size_t>(race.pool->IndexByTag("enemy"))].Extensible = true;

@@ -1,36 +1,53 @@
 #include "engine/Layers.h"
 
+#include <array>
+
+#include "engine/Log.h"
+
 namespace engine {
 
 namespace {
-const std::array<const char*, 32>& Names() {
-    static const std::array<const char*, 32> names = [] {
-        std::array<const char*, 32> n{};
-        n.fill("");
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        n[8] = "Plane";
-        n[9] = "Platform";
-        n[10] = "Bridge";
-        n[11] = "Hexagon";
+std::array<std::string, Layers::kCount>& Names() {
+    static std::array<std::string, Layers::kCount> names = [] {
+        std::array<std::string, Layers::kCount> n{};
+        n[Layers::kDefault] = "Default";
+        n[Layers::kUI] = "UI";
         return n;
     }();
     return names;
 }
 }  // namespace
 
+bool Layers::Declare(int layer, const std::string& name) {
+    const std::string what = "layer " + std::to_string(layer) + " \"" + name + "\"";
+    if (layer < 0 || layer >= kCount || name.empty()) {
+        Log::Error("layers: cannot declare " + what + ": layers are 0-31 with a name");
+        return false;
+    }
+    std::string& slot = Names()[static_cast<size_t>(layer)];
+    if (slot == name) return true;
+    if (!slot.empty()) {
+        Log::Error("layers: cannot declare " + what + ": the layer is already \"" + slot + "\"");
+        return false;
+    }
+    if (const int other = NameToLayer(name); other >= 0) {
+        Log::Error("layers: cannot declare " + what + ": the name is already layer " +
+                   std::to_string(other));
+        return false;
+    }
+    slot = name;
+    return true;
+}
+
 int Layers::NameToLayer(const std::string& name) {
     if (name.empty()) return -1;
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < kCount; ++i)
         if (name == Names()[static_cast<size_t>(i)]) return i;
     return -1;
 }
 
 std::string Layers::LayerToName(int layer) {
-    if (layer < 0 || layer >= 32) return "";
+    if (layer < 0 || layer >= kCount) return "";
     return Names()[static_cast<size_t>(layer)];
 }
 

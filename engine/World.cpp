@@ -432,7 +432,16 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(SceneObject& object) {
-    DestroyNow(object, !object.template_);
+    if (object.template_) {
+        // Inert: no hooks to deliver and nothing waits on it, so the live objects destroyed in
+        // this frame still go at its end, as promised.
+        DestroyNow(object, false);
+        templates_.erase(std::remove_if(templates_.begin(), templates_.end(),
+                                        [](const auto& o) { return o->scene_ == -2; }),
+                         templates_.end());
+        return;
+    }
+    DestroyNow(object, true);
     FlushDestroyed();
 }
 

@@ -243,6 +243,17 @@ SceneObject* Resources::LoadTemplateQuiet(World& world, const std::string& path,
     return built;
 }
 
+void Resources::ReleaseTemplate(World& world, const std::string& path) {
+    const fs::path file = Resolve(path);
+    if (file.empty()) return;
+    State& s = S();
+    const auto it = s.templates.find(WorldKey(world, file.generic_string()));
+    if (it == s.templates.end()) return;
+    if (SceneObject* t = it->second.Get(); t && &t->world() == &world && t->isTemplate())
+        world.DestroyImmediate(*t);
+    s.templates.erase(it);
+}
+
 bool Resources::IsBeingBuilt(const std::string& path) {
     const fs::path file = Resolve(path);
     return !file.empty() && S().building.count(file.generic_string()) > 0;

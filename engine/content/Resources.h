@@ -5,8 +5,8 @@
 // an explicit extension is also accepted.
 //
 // Everything loaded is cached: an asset is made once and shared; a template is built once per
-// world. A missing or bad item gives nullptr (or nullopt) and one error line per problem, and the
-// failure is remembered so that it is reported once.
+// world (until released). A missing or bad item gives nullptr (or nullopt) and one error line per
+// problem, and the failure is remembered so that it is reported once.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,6 +46,11 @@ public:
     // An inert template built in World::Current() (a source for Instantiate), or nullptr.
     static SceneObject* LoadTemplate(const std::string& path);
     static SceneObject* LoadTemplate(World& world, const std::string& path);
+    // Destroys the template built from `path` in `world` (if any) and forgets it: the next load
+    // reads the file again. For a template used now and then, such as a level: a built level
+    // takes far more memory than its file, and reading it again takes a few milliseconds.
+    // Templates it included stay cached. Copies already made are not affected.
+    static void ReleaseTemplate(World& world, const std::string& path);
 
     // Loaders for non-JSON assets by file extension (".png", ".wav"); `error` explains a failure.
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,

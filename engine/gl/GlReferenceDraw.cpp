@@ -24,29 +24,43 @@ struct GlReferenceDraw::Impl {
     GlMeshCache meshes;
     GlShader shader;
     GLint viewProj = -1;
+    // The target drawn into and, when that is multisampled, the picture it resolves into.
     GLuint fbo = 0, color = 0, depth = 0, instances = 0;
-    int width = 0, height = 0;
+    GLuint pictureFbo = 0, picture = 0;
+    int width = 0, height = 0, samples = 0;
     std::unordered_map<const GlMesh*, std::vector<MeshInstance>> byMesh;
     std::vector<MeshInstance> upload;
 };
 
-GlReferenceDraw::GlReferenceDraw(int width, int height) : impl_(std::make_unique<Impl>()) {
+GlReferenceDraw::GlReferenceDraw(int width, int height, int samples)
+    : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.width = width;
     m.height = height;
+    m.samples = samples > 1 ? samples : 0;
     m.shader.Build("reference", shaders::kMeshVertex, kFlatFragment);
     m.viewProj = m.shader.Uniform("uViewProj");
     glGenFramebuffers(1, &m.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     glGenRenderbuffers(1, &m.color);
     glBindRenderbuffer(GL_RENDERBUFFER, m.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m.samples, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
     glGenRenderbuffers(1, &m.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m.samples, GL_DEPTH24_STENCIL8, width,
+                                     height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               m.depth);
+    if (m.samples) {
+        glGenTextures(1, &m.picture);
+        glBindTexture(GL_TEXTURE_2D, m.picture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glGenFramebuffers(1, &m.pictureFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.pictureFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.picture, 0);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenBuffers(1, &m.instances);
 }
@@ -56,6 +70,8 @@ GlReferenceDraw::~GlReferenceDraw() {
     glDeleteFramebuffers(1, &m.fbo);
     glDeleteRenderbuffers(1, &m.color);
     glDeleteRenderbuffers(1, &m.depth);
+    if (m.pictureFbo) glDeleteFramebuffers(1, &m.pictureFbo);
+    if (m.picture) glDeleteTextures(1, &m.picture);
     glDeleteBuffers(1, &m.instances);
 }
 
@@ -99,6 +115,12 @@ int GlReferenceDraw::Draw(const CameraFrame& frame) {
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
+    if (m.samples) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);
+        glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     m.meshes.EndFrame();

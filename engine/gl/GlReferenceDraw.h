@@ -1,7 +1,8 @@
 #pragma once
 // The least work that puts a camera frame's triangles on screen: every mesh once, one instanced
-// call per mesh, a single colour, no lights, shadows, blending or multisampling, into a target of
-// its own. The renderer's benchmark measures the real passes against it.
+// call per mesh, a single colour, no lights, shadows or blending, into a target of its own of the
+// kind the renderer draws into (the same size and samples, depth-tested), resolved into a plain
+// picture when multisampled. The renderer's benchmark measures the real passes against it.
 #include <memory>
 
 #include "engine/render/RenderBackend.h"
@@ -10,8 +11,9 @@ namespace engine::gl {
 
 class GlReferenceDraw {
 public:
-    // A GL context must be current.
-    GlReferenceDraw(int width, int height);
+    // A GL context must be current. `samples`: 0 or 1 for none, else the multisampled target's
+    // samples (what the context offers, as GlRenderBackend::msaaSamples() reports it).
+    GlReferenceDraw(int width, int height, int samples);
     ~GlReferenceDraw();
     GlReferenceDraw(const GlReferenceDraw&) = delete;
     GlReferenceDraw& operator=(const GlReferenceDraw&) = delete;

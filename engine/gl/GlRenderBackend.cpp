@@ -44,10 +44,9 @@ Kind KindOf(PropertyId shader) {
 struct MeshProgram {
     GlShader shader;
     GLint viewProj = -1, lightViewProj = -1, time = -1, mainTex = -1, ambient = -1,
-          sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, shadowTexel = -1,
-          lightCount = -1, lightPosition = -1, lightColor = -1, lightDirection = -1,
-          lightInner = -1, cameraPosition = -1, deepWater = -1, shoreOn = -1, sceneDepth = -1,
-          viewportSize = -1, nearFar = -1;
+          sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, lightCount = -1,
+          lightPosition = -1, lightColor = -1, lightDirection = -1, lightInner = -1,
+          cameraPosition = -1, deepWater = -1, shoreOn = -1, sceneDepth = -1, nearFar = -1;
 
     bool Build(const char* name, const char* defines, const char* fragment) {
         if (!shader.Build(name, shaders::kMeshVertex, fragment, defines)) return false;
@@ -61,7 +60,6 @@ struct MeshProgram {
         sunColor = s.Uniform("uSunColor");
         shadowOn = s.Uniform("uShadowOn");
         shadowMap = s.Uniform("uShadowMap");
-        shadowTexel = s.Uniform("uShadowTexel");
         lightCount = s.Uniform("uLightCount");
         lightPosition = s.Uniform("uLightPosition");
         lightColor = s.Uniform("uLightColor");
@@ -71,7 +69,6 @@ struct MeshProgram {
         deepWater = s.Uniform("uDeepWater");
         shoreOn = s.Uniform("uShoreOn");
         sceneDepth = s.Uniform("uSceneDepth");
-        viewportSize = s.Uniform("uViewportSize");
         nearFar = s.Uniform("uNearFar");
         s.Use();
         glUniform1i(mainTex, kUnitMain);
@@ -224,8 +221,10 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
 }  // namespace
 
 struct GlRenderBackend::Impl {
-    // Lit and water programs without and with the point and spot lights' loop.
-    MeshProgram lit, unlit, water, litLights, waterLights;
+    // [kind][textured][local lights]: a software rasteriser runs every instruction of a
+    // program on every pixel it shades, so surfaces without a texture skip the fetch and frames
+    // without point or spot lights skip their loop (the unlit programs ignore the last index).
+    MeshProgram programs[3][2][2];
     GlShader depth, particles, blit;
     // World labels and debug lines (and, between cameras, the canvases).
     GlOverlay overlay;
@@ -242,6 +241,7 @@ struct GlRenderBackend::Impl {
     // The shadow map.
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 2048;
+    bool pictureCleared = false;  // this frame
     int width = 0, height = 0;
 
     GLuint instanceBuffer = 0;
@@ -251,6 +251,7 @@ struct GlRenderBackend::Impl {
     GLuint emptyVao = 0;
 
     BatchList main, shadow;
+    std::vector<uint32_t> order;  // main's batches in drawing order
     std::vector<MeshInstance> upload;
     struct ParticleVertex {
         glm::vec4 centerSize;
@@ -313,6 +314,14 @@ struct GlRenderBackend::Impl {
 
     GLuint DrawFbo() const { return msaa.fbo ? msaa.fbo : pictureFbo; }
 
+    // The picture and its depth before anything has drawn this frame (DrawFbo bound): a frame
+    // without cameras shows black, not last frame's picture.
+    void ClearBlack() {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pictureCleared = true;
+    }
+
     void MakeShadowMap(int size) {
         shadowSize = size;
         MakeDepthTarget(size, size, true, "shadow", shadowTexture, shadowFbo);
@@ -351,13 +360,26 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
     samples_ = std::min(options.msaaSamples, static_cast<int>(maxSamples));
     if (samples_ <= 1) samples_ = 0;
 
-    m.lit.Build("lit", "#define LIT 1\n", shaders::kMeshFragment);
-    m.unlit.Build("unlit", "", shaders::kMeshFragment);
-    m.water.Build("water", "#define LIT 1\n#define WATER 1\n", shaders::kMeshFragment);
-    m.litLights.Build("lit, lights", "#define LIT 1\n#define LOCAL_LIGHTS 1\n",
-                      shaders::kMeshFragment);
-    m.waterLights.Build("water, lights", "#define LIT 1\n#define WATER 1\n#define LOCAL_LIGHTS 1\n",
-                        shaders::kMeshFragment);
+    for (const Kind kind : {Kind::Lit, Kind::Unlit, Kind::Water})
+        for (const bool textured : {false, true})
+            for (const bool lights : {false, true}) {
+                if (kind == Kind::Unlit && lights) continue;
+                std::string name = kind == Kind::Lit     ? "lit"
+                                   : kind == Kind::Water ? "water"
+                                                         : "unlit";
+                std::string defines = kind == Kind::Unlit ? "" : "#define LIT 1\n";
+                if (kind == Kind::Water) defines += "#define WATER 1\n";
+                if (textured) {
+                    name += ", textured";
+                    defines += "#define TEXTURED 1\n";
+                }
+                if (lights) {
+                    name += ", lights";
+                    defines += "#define LOCAL_LIGHTS 1\n";
+                }
+                m.programs[static_cast<int>(kind)][textured][lights].Build(
+                    name.c_str(), defines.c_str(), shaders::kMeshFragment);
+            }
     if (m.depth.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment))
         m.depthViewProj = m.depth.Uniform("uViewProj");
     if (m.particles.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
@@ -432,9 +454,10 @@ void GlRenderBackend::BeginFrame(const FrameInfo& info) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // A frame without cameras shows black, not last frame's picture.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Cleared by the first camera (whose own clear is usually the whole picture's), or black
+    // when none comes: clearing a multisampled picture twice costs a software rasteriser as much
+    // as drawing the course's islands.
+    impl_->pictureCleared = false;
 }
 
 void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
@@ -558,9 +581,14 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
         glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // Back faces into the map keep lit surfaces from shadowing themselves.
+        // Back faces into the map keep lit surfaces from shadowing themselves, and each closed
+        // mesh is drawn into it once, not twice. The light's view is left-handed like the
+        // camera's, so outward faces are clockwise there too.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_FRONT);
         m.depth.Use();
         glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         for (size_t i = 0; i < m.shadow.used; ++i) {
@@ -568,15 +596,31 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             drawBatch(m.shadow.batches[i], false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
     }
 
+    // 2. Colour. Opaque batches write depth as they go and hidden pixels are rejected before
+    // they are shaded, so they are drawn small meshes first: the runners, their stacks and the
+    // tiles stand on the islands and the sea, and mostly hide those rather than the other way
+    // round. (A depth-only pass first costs more than the few pixels drawn twice: the course is
+    // seen from above and overlaps little, and tiled phone GPUs hide surfaces themselves.)
+    m.order.clear();
+    for (uint32_t i = 0; i < m.main.used; ++i) m.order.push_back(i);
+    // Blended batches keep the order they came in.
+    auto rank = [&](uint32_t i) {
+        const Batch& b = m.main.batches[i];
+        return b.transparent ? 2 : b.kind == Kind::Water ? 1 : 0;
+    };
+    std::sort(m.order.begin(), m.order.end(), [&](uint32_t x, uint32_t y) {
+        const int rx = rank(x), ry = rank(y);
+        if (rx != ry) return rx < ry;
+        if (rx == 0 && m.main.batches[x].mesh->radius != m.main.batches[y].mesh->radius)
+            return m.main.batches[x].mesh->radius < m.main.batches[y].mesh->radius;
+        return x < y;
+    });
     m.UploadInstances(m.main);
-
-    // 2. The picture's depth from the opaque scene first, so that the lit pass
-    // shades each pixel once however the islands and tiles overlap. Only faces
-    // toward the camera, as in the colour pass: meshes wind outward faces so that
-    // cross(b - a, c - a) points out, which in this left-handed space is
-    // clockwise on screen.
+    // Only faces toward the camera: meshes wind outward faces so that cross(b - a, c - a) points
+    // out, which in this left-handed space is clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -585,28 +629,14 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     if (f.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(f.background.r, f.background.g, f.background.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m.pictureCleared = true;
+    } else if (!m.pictureCleared) {
+        m.ClearBlack();
     } else if (f.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    auto opaqueScenery = [](const Batch& b) { return b.kind != Kind::Water && !b.transparent; };
-    m.depth.Use();
-    glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (size_t i = 0; i < m.main.used; ++i)
-        if (opaqueScenery(m.main.batches[i])) drawBatch(m.main.batches[i], false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    // The water's shore band reads a copy of that depth.
     const bool shore = hasWater && (f.depthTextureMode & 1) != 0;
-    if (shore) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.DrawFbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.sceneDepthFbo);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
-    }
-
-    // 3. Colour.
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
     glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
     glActiveTexture(GL_TEXTURE0 + kUnitSceneDepth);
@@ -628,7 +658,6 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         lightInner[lightCount] = std::cos(glm::radians(l.innerSpotAngle * 0.5f));
         ++lightCount;
     }
-    const glm::vec2 texel(1.0f / static_cast<float>(m.shadowSize));
     auto setup = [&](const MeshProgram& p) {
         p.shader.Use();
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -639,7 +668,6 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform3fv(p.sunDirection, 1, glm::value_ptr(toSun));
         glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
         glUniform1i(p.shadowOn, shadows && m.shadow.used ? 1 : 0);
-        glUniform2fv(p.shadowTexel, 1, glm::value_ptr(texel));
         glUniform1i(p.lightCount, lightCount);
         if (lightCount) {
             glUniform4fv(p.lightPosition, lightCount, glm::value_ptr(lightPos[0]));
@@ -649,20 +677,18 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
         glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.position));
         glUniform1i(p.shoreOn, shore ? 1 : 0);
-        glUniform2f(p.viewportSize, static_cast<float>(width_), static_cast<float>(height_));
         glUniform2f(p.nearFar, f.nearClip, f.farClip);
     };
-    auto programFor = [&](Kind k) -> const MeshProgram& {
-        if (k == Kind::Unlit) return m.unlit;
-        if (k == Kind::Water) return lightCount ? m.waterLights : m.water;
-        return lightCount ? m.litLights : m.lit;
+    auto programFor = [&](const Batch& b) -> const MeshProgram& {
+        const bool lights = lightCount > 0 && b.kind != Kind::Unlit;
+        return m.programs[static_cast<int>(b.kind)][b.texture != 0][lights];
     };
     auto drawPass = [&](bool transparent, bool waterPass) {
         const MeshProgram* current = nullptr;
-        for (size_t i = 0; i < m.main.used; ++i) {
+        for (const uint32_t i : m.order) {
             const Batch& b = m.main.batches[i];
             if (b.transparent != transparent || (b.kind == Kind::Water) != waterPass) continue;
-            const MeshProgram& p = programFor(b.kind);
+            const MeshProgram& p = programFor(b);
             if (!p.shader) continue;
             if (&p != current) {
                 setup(p);
@@ -674,9 +700,15 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             drawBatch(b, true);
         }
     };
-    glDepthMask(GL_FALSE);  // the opaque scene's depth is in already
     drawPass(false, false);
-    glDepthMask(GL_TRUE);
+    // The water's shore band reads a copy of the opaque scene's depth.
+    if (shore) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.DrawFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.sceneDepthFbo);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
+    }
     drawPass(false, true);
     drawPass(true, true);
     glEnable(GL_BLEND);
@@ -687,7 +719,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // Labels and particles are seen from both sides.
     glDisable(GL_CULL_FACE);
 
-    // 4. World labels, hidden by what stands in front of them.
+    // 3. World labels, hidden by what stands in front of them.
     if (!f.labels.empty() && m.overlay) {
         m.overlay.Clear();
         m.overlay.Use(textures_.White());
@@ -699,7 +731,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         stats_.drawCalls += m.overlay.Draw(viewProj);
     }
 
-    // 5. Particles (quads face the camera by construction).
+    // 4. Particles (quads face the camera by construction).
     if (!f.particles.empty() && m.particles) {
         const glm::vec3 right(f.view[0][0], f.view[1][0], f.view[2][0]);
         const glm::vec3 upv(f.view[0][1], f.view[1][1], f.view[2][1]);
@@ -749,7 +781,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    // 6. Debug lines, over everything: outlines show through what hides them.
+    // 5. Debug lines, over everything: outlines show through what hides them.
     if (gizmos_ && !Gizmos::Lines().empty() && m.overlay) {
         m.overlay.Clear();
         m.overlay.Use(textures_.White(), GL_LINES);
@@ -781,6 +813,11 @@ void GlRenderBackend::ResolvePicture() {
     Impl& m = *impl_;
     if (resolved_) return;
     resolved_ = true;
+    if (!m.pictureCleared) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
+        glViewport(0, 0, width_, height_);
+        m.ClearBlack();
+    }
     if (!m.msaa.fbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaa.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);

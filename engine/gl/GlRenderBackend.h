@@ -7,11 +7,11 @@
 // reads the finished picture for screenshots and tests.
 //
 // Per camera: a shadow map from the first directional light that casts shadows (a default sun
-// lights frames without a directional light), fitted to the part of the course in view; the
-// opaque scene's depth (copied for the water's shore band when the camera asks for it), so that
-// the colour pass shades each pixel once; then opaque batches, the water, fading tiles, world
-// labels, particles and debug lines. Draws of one (mesh, shader, texture) are one instanced call
-// whatever their colours and fades.
+// lights frames without a directional light), fitted to the part of the course in view; then
+// opaque batches (small meshes first, so that what stands on the islands hides them before they
+// are shaded), a copy of their depth for the water's shore band when the camera asks for it, the
+// water, fading tiles, world labels, particles and debug lines. Draws of one (mesh, shader,
+// texture) are one instanced call whatever their colours and fades.
 #include <cstdint>
 #include <memory>
 #include <vector>

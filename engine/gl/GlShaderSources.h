@@ -18,34 +18,52 @@ layout(location = 8) in vec4 aTint;
 layout(location = 9) in vec4 aParams;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uLightViewProj;  // orthographic: the shadow map's depths are linear
+uniform vec3 uSunDirection;   // toward the sun, unit
 uniform float uTime;
+#ifdef WATER
+uniform vec3 uCameraPosition;
+uniform vec4 uDeepWater;  // rgb, a: how far the far side takes it
+#endif
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLightClip;
+out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
 out float vFade;
-// The depth pass and the colour passes compute the same positions bit for bit, so the colour
-// passes can test against the depth the first one laid.
+// The shadow and colour passes of one mesh compute the same positions bit for bit.
 invariant gl_Position;
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+    vColor = aColor * aTint;
 #ifdef WATER
-    // Two slow crossing swells, a few centimetres high.
-    world.y += 0.04 * sin(world.x * 0.55 + uTime * 1.3) + 0.03 * sin(world.z * 0.8 - uTime * 1.1);
-#endif
-    vWorld = world.xyz;
+    // Two slow crossing swells, a few centimetres high; their slope tilts the normal. The sea's
+    // vertices are a few units apart and the swells about ten units long, so the tilt and the
+    // deep tone (which changes over tens of units) are worked out here, not per pixel: the sea
+    // covers most of the picture.
+    float swellX = world.x * 0.55 + uTime * 1.3, swellZ = world.z * 0.8 - uTime * 1.1;
+    world.y += 0.04 * sin(swellX) + 0.03 * sin(swellZ);
+    vNormal = vec3(0.05 * cos(swellX), 1.0, 0.04 * cos(swellZ));
+    // Toward the far side the sea takes the deep tone.
+    float deep = smoothstep(12.0, 60.0, length(world.xyz - uCameraPosition));
+    vColor.rgb = mix(vColor.rgb, uDeepWater.rgb, deep * uDeepWater.a);
+#else
     // Scale is uniform or axis-aligned on every model the game draws, so the normal matrix is
     // the model's rotation-scale part, renormalised.
     vNormal = mat3(model) * aNormal;
+#endif
+    vWorld = world.xyz;
     vUv = aUv;
-    vColor = aColor * aTint;
     vFade = aParams.x;
-    vLightClip = uLightViewProj * world;
+    // The light's projection is orthographic, so its coordinates interpolate linearly and need
+    // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
+    // depths change faster across a shadow map texel.
+    vec3 light = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    float slope = 1.0 - clamp(dot(normalize(vNormal), uSunDirection), 0.0, 1.0);
+    vShadowCoord = vec3(light.xy, light.z - (0.0015 + 0.004 * slope));
     gl_Position = uViewProj * world;
 }
 )";
@@ -55,7 +73,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLightClip;
+in vec3 vShadowCoord;
 in float vFade;
 
 layout(location = 0) out vec4 fragColor;
@@ -66,36 +84,27 @@ uniform vec3 uSunDirection;  // toward the sun, unit
 uniform vec3 uSunColor;      // colour * intensity
 uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz, w: 0 point, 1 spot
 uniform vec4 uLightColor[8];      // rgb * intensity, w: range
 uniform vec4 uLightDirection[8];  // xyz: where the spot shines, w: cos of the outer half angle
 uniform float uLightInner[8];     // cos of the inner half angle
-uniform vec3 uCameraPosition;
 #ifdef WATER
-uniform vec4 uDeepWater;
 uniform float uTime;
 uniform int uShoreOn;
 uniform sampler2D uSceneDepth;
-uniform vec2 uViewportSize;
 uniform vec2 uNearFar;
 #endif
 
-// The light's share at this point: 1 lit, 0 in shadow. Four filtered compares (each a 2 x 2
-// blend) half a texel and more apart soften the edge over about three texels.
-float Shadow(vec3 n) {
+// The light's share at this point: 1 lit, 0 in shadow. The sampler compares and filters
+// linearly, so the one tap is a 2 x 2 blend of compares: the edge softens over a texel, about two
+// pixels where the runners are. (A software rasteriser pays for every tap on every pixel,
+// shadowed or not, and the sea and the islands cover most of the picture.)
+float Shadow() {
     if (uShadowOn == 0) return 1.0;
-    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    vec3 p = vShadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, uSunDirection), 0.0, 1.0);
-    float ref = p.z - (0.0015 + 0.004 * slope);
-    vec2 d = uShadowTexel * 0.75;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), ref)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), ref)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), ref)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), ref));
-    return sum * 0.25;
+    return texture(uShadowMap, p);
 }
 
 #ifdef WATER
@@ -106,31 +115,28 @@ float LinearDepth(float d) {
 #endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = vColor * texture(uMainTex, vUv);
+#else
+    vec4 base = vColor;
+#endif
 #ifdef WATER
-    // Toward the far side the sea takes the deep tone.
-    float dist = length(vWorld - uCameraPosition);
-    float deep = smoothstep(12.0, 60.0, dist);
-    base.rgb = mix(base.rgb, uDeepWater.rgb, deep * uDeepWater.a);
     // A lighter band where the sea meets an island or a tile: little water in front of the
     // scene behind this fragment.
     if (uShoreOn != 0) {
-        float scene = LinearDepth(texture(uSceneDepth, gl_FragCoord.xy / uViewportSize).r);
-        float self = LinearDepth(gl_FragCoord.z);
+        float scene = LinearDepth(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
+        float self = 1.0 / gl_FragCoord.w;  // the view depth (a perspective camera's clip w)
         float shore = 1.0 - smoothstep(0.0, 0.6, scene - self);
         float ripple = 0.75 + 0.25 * sin(uTime * 2.0 + (vWorld.x + vWorld.z) * 1.7);
         base.rgb = mix(base.rgb, vec3(0.92, 0.97, 1.0), shore * 0.65 * ripple);
     }
-    vec3 n = normalize(vec3(0.05 * cos(vWorld.x * 0.55 + uTime * 1.3), 1.0,
-                            0.04 * cos(vWorld.z * 0.8 - uTime * 1.1)));
-#else
-    vec3 n = normalize(vNormal);
 #endif
 #ifdef LIT
+    vec3 n = normalize(vNormal);
     // Soft wrap: light reaches a little past the terminator, so the dark sides are not black.
     const float wrap = 0.35;
     float sun = max((dot(n, uSunDirection) + wrap) / (1.0 + wrap), 0.0);
-    vec3 light = uAmbient + uSunColor * sun * Shadow(n);
+    vec3 light = uAmbient + uSunColor * sun * Shadow();
 #ifdef LOCAL_LIGHTS
     // Only the programs for frames with point or spot lights have the loop: a software
     // rasteriser pays for all eight iterations on every pixel however few lights there are.
@@ -154,7 +160,7 @@ void main() {
 }
 )";
 
-// Depth only (shadow map, scene depth for the water's shore band).
+// Depth only (the shadow map).
 inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -11,23 +10,19 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/characters/InputManager.h"
+#include "game/core/RaceState.h"
 #include "game/feedback/VibrationEvents.h"
 #include "game/world/Bridge.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Hexagon.h"
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
-#include "game/world/RaceContext.h"
 #include "game/world/Spawner.h"
 
 void CharacterController::Awake() {
-    planeLayer = engine::Layers::NameToLayer("Plane");
-    platformLayer = engine::Layers::NameToLayer("Platform");
-    bridgeLayer = engine::Layers::NameToLayer("Bridge");
-    hexagonLayer = engine::Layers::NameToLayer("Hexagon");
-    layerMask = engine::Layers::Bit(planeLayer) | engine::Layers::Bit(platformLayer) |
-                engine::Layers::Bit(bridgeLayer) | engine::Layers::Bit(hexagonLayer);
+    layerMask = CourseLayers::GroundMask();
     _animator = GetComponent<engine::Animator>();
     _collider = GetComponent<engine::Collider>();
     _hexStack.clear();
@@ -157,11 +152,11 @@ float CharacterController::TurnShare(float dt) {
 void CharacterController::Update() {
     if (_animator)
         _animator->SetBool("bringing", HexPivot && HexPivot->transform().childCount() > 0);
-    GameManager* gm = RaceManager();
-    if (!gm || gm->status != GameManager::Status::Playing) return;
+    RaceState* race = RaceState::Current();
+    if (!race || !race->Playing()) return;
 
-    if (!gm->positionsArray.empty() && Crown) {
-        const bool leader = gm->positionsArray.front().Get() == this;
+    if (Crown) {
+        const bool leader = race->Leader() == this;
         if (Crown->activeSelf() != leader) Crown->SetActive(leader);
     }
 
@@ -189,7 +184,7 @@ void CharacterController::Update() {
         } else {
             hex = GridManager::Instance()->SpawnHexagon(transform().position(), false);
             if (hex) {
-                gm->placedHexagons.push_back(hex);
+                race->TileLaid(*hex);
                 RemoveTopHexagon();
             }
         }
@@ -211,17 +206,18 @@ void CharacterController::Probe() {
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.gameObject) continue;
         const int layer = hit.gameObject->layer;
-        if (!onSomeGround && (layer == platformLayer || layer == hexagonLayer)) onSomeGround = true;
-        if (!onPlatform && layer == platformLayer) {
+        if (!onSomeGround && (layer == CourseLayers::kPlatform || layer == CourseLayers::kHexagon))
+            onSomeGround = true;
+        if (!onPlatform && layer == CourseLayers::kPlatform) {
             onPlatform = true;
             // An island without a Platform would leave the runner nowhere to come back to.
             if (auto* platform = hit.gameObject->GetComponent<Platform>()) _lastPlatform = platform;
         }
-        if (!onBridge && layer == bridgeLayer) {
+        if (!onBridge && layer == CourseLayers::kBridge) {
             onBridge = true;
             _currentBridge = hit.gameObject->GetComponentInParent<Bridge>();
         }
-        if (!onPlane && layer == planeLayer) onPlane = true;
+        if (!onPlane && layer == CourseLayers::kPlane) onPlane = true;
     }
 }
 
@@ -255,25 +251,22 @@ void CharacterController::CollectFrom(engine::Collider& other) {
 
 void CharacterController::OnTriggerEnter(engine::Collider& other) {
     if (_finish || !other.gameObject().CompareTag("Finish")) return;
-    GameManager* gm = RaceManager();
-    // Only a race that is on can be finished: between levels the player's runner still stands
-    // where the last race left it when the next level's finish volume appears.
-    if (!gm || gm->status != GameManager::Status::Playing || gm->podium.size() > 2) return;
-    gm->UpdatePodium(*this);
+    RaceState* race = RaceState::Current();
+    const int podiumPlace = race ? race->TakePodiumPlace(*this) : 0;
+    if (podiumPlace == 0) return;
     _finish = true;
     _controllable = false;
     HoldBody(true);
     if (IsPlayer()) InputManager::Instance()->SetInhibit(true);
     if (_animator) _animator->SetTrigger("jump2");
-    PlayFinish(other);
+    PlayFinish(other, podiumPlace);
 }
 
-void CharacterController::PlayFinish(engine::Collider& finishVolume) {
-    GameManager* gm = RaceManager();
+void CharacterController::PlayFinish(engine::Collider& finishVolume, int podiumPlace) {
     auto* final = finishVolume.gameObject().GetComponentInParent<FinalPlatform>();
     engine::SceneObject* place = nullptr;
-    if (final && gm) {
-        switch (gm->podium.size()) {
+    if (final) {
+        switch (podiumPlace) {
             case 1:
                 place = final->firstPlace.Get();
                 break;

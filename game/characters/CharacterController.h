@@ -45,7 +45,6 @@ public:
     bool _finish = false;
     bool _controllable = false;
     bool _falling = false;
-    int planeLayer = -1, platformLayer = -1, bridgeLayer = -1, hexagonLayer = -1;
     bool _splashed = false;
     engine::Ref<engine::SceneObject> splash;
     // The body renderer whose own material instance carries the runner's "_Color".
@@ -104,7 +103,8 @@ protected:
 
 private:
     void Probe();
-    void PlayFinish(engine::Collider& finishVolume);
+    // Walks to the podium step of `podiumPlace` (1-3) of the finish platform.
+    void PlayFinish(engine::Collider& finishVolume, int podiumPlace);
 
     glm::vec3 _fallStart{0.0f};
     engine::RoutineHandle _fallRoutine{};

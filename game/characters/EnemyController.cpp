@@ -8,9 +8,9 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/characters/yMath.h"
+#include "game/core/RaceState.h"
 #include "game/world/Bridge.h"
 #include "game/world/Platform.h"
-#include "game/world/RaceContext.h"
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;

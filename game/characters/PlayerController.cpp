@@ -6,8 +6,8 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/characters/InputManager.h"
+#include "game/core/RaceState.h"
 #include "game/feedback/SoundManager.h"
-#include "game/world/RaceContext.h"
 
 engine::Ref<PlayerController> PlayerController::Instance;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
@@ -27,8 +26,10 @@
 #include "game/level_management/SaveManager.h"
 #include "game/ui_kit/KUIActions.h"
 #include "game/ui_kit/KUIPrefabManager.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/PoolManager.h"
+#include "game/world/Spawner.h"
 
 using Korvel::LevelManagement::SaveManager;
 using Type = CameraManager::CameraType;
@@ -43,13 +44,25 @@ void GameManager::UpdatePodium(CharacterController& character) {
     podium.emplace_back(&character);
 }
 
+const CharacterController* GameManager::Leader() const {
+    return positionsArray.empty() ? nullptr : positionsArray.front().Get();
+}
+
+int GameManager::TakePodiumPlace(CharacterController& runner) {
+    // Between levels the player's runner still stands where the last race left it when the next
+    // level's finish volume appears: only a race that is on can be finished.
+    if (status != Status::Playing || podium.size() >= kPodiumPlaces) return 0;
+    UpdatePodium(runner);
+    return static_cast<int>(podium.size());
+}
+
 void GameManager::Awake() {
     // Tiles only need to meet runners: their trigger volumes never have to report the water,
     // the islands, the bridges or each other. Hundreds of bridge tiles appear at once when a level
     // is set up, and these pairs were most of that frame's physics.
-    const int hexagon = engine::Layers::NameToLayer("Hexagon");
-    for (const char* other : {"Hexagon", "Bridge", "Platform", "Plane"})
-        engine::Physics::IgnoreLayerCollision(hexagon, engine::Layers::NameToLayer(other), true);
+    for (int other : {CourseLayers::kHexagon, CourseLayers::kBridge, CourseLayers::kPlatform,
+                      CourseLayers::kPlane})
+        engine::Physics::IgnoreLayerCollision(CourseLayers::kHexagon, other, true);
     podium.clear();
     std::optional<std::string> text = engine::Resources::LoadText("gamertags");
     if (text) Names = game::SplitNames(*text);
@@ -161,8 +174,7 @@ void GameManager::ResultChecks() {
         }
         CanvasManager::Instance()->HidePlayerPosition();
         status = Status::EndLevel;
-    } else if (podium.size() == 3) {
-        // Against the constant 3, not the roster size: the finish admits three runners.
+    } else if (podium.size() == kPodiumPlaces) {
         Invoke(&GameManager::ShowLevelLost,
                static_cast<float>(settings ? settings->LevelLostKUIDelay : 1));
         GALevelFail();
@@ -187,6 +199,9 @@ void GameManager::ClearLevel() {
     placedHexagons.clear();
     pool.destroy(bridgeHexagons);
     bridgeHexagons.clear();
+    // The piles left on the islands go back too, rather than die with the level and leave the
+    // pool to make new ones for the next.
+    for (Spawner* s : w.FindObjectsOfType<Spawner>()) s->Clean();
     for (EnemyController* e : w.FindObjectsOfType<EnemyController>()) {
         e->StopAI();
         w.tweens().Kill(e->transform().gameObject());

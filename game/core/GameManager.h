@@ -11,6 +11,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "game/core/EnemiesRoster.h"
+#include "game/core/RaceState.h"
 #include "game/core/Settings.h"
 #include "game/core/Singleton.h"
 #include "game/core/Themes.h"
@@ -19,7 +20,7 @@ class CharacterController;
 class FinalPlatform;
 class LevelManager;
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public RaceState {
 public:
     enum class Status : int32_t {
         Undefined = 0,      // before the first frame; no frame logic
@@ -38,8 +39,11 @@ public:
     // References.
     engine::Ref<engine::SceneObject> Water;
 
+    // The finish admits three runners, whatever the roster's size.
+    static constexpr size_t kPodiumPlaces = 3;
+
     Status status = Status::Undefined;
-    // Runners that reached the finish, in finish order; never more than 3.
+    // Runners that reached the finish, in finish order; never more than kPodiumPlaces.
     std::vector<engine::Ref<CharacterController>> podium;
     // Tiles laid on the water this level (pool objects; given back at the clearing).
     std::vector<engine::Ref<engine::SceneObject>> placedHexagons;
@@ -61,6 +65,14 @@ public:
 
     // Called by a runner's finish trigger before it sets its own Finish flag.
     void UpdatePodium(CharacterController& character);
+
+    // The race as the course and the runners see it.
+    bool Playing() const override { return status == Status::Playing; }
+    bool Decided() const override { return status == Status::EndLevel; }
+    const Settings* Tuning() const override { return settings.get(); }
+    const CharacterController* Leader() const override;
+    void TileLaid(engine::SceneObject& tile) override { placedHexagons.emplace_back(&tile); }
+    int TakePodiumPlace(CharacterController& runner) override;
 
     // Sorts the runners in place, nearest to the finish platform first (see RaceRanking.h) and
     // returns the same list.

@@ -25,6 +25,7 @@
 #include "game/core/Settings.h"
 #include "game/core/Themes.h"
 #include "game/world/Bridge.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Platform.h"
@@ -43,10 +44,9 @@ std::vector<glm::ivec2> Level::CellsUnderBridges(engine::World& w, const engine:
     // by the bounds' corners, widened by one cell for the hexagons' staggered rows, hold every
     // cell a ray can find a bridge under. Ordered by x, then y: tiles are laid in that order.
     std::set<std::pair<int, int>> cells;
-    const int bridgeLayer = engine::Layers::NameToLayer("Bridge");
     for (Bridge* b : w.FindObjectsOfType<Bridge>()) {
         for (engine::Collider* col : b->GetComponentsInChildren<engine::Collider>()) {
-            if (col->gameObject().layer != bridgeLayer) continue;
+            if (col->gameObject().layer != CourseLayers::kBridge) continue;
             const engine::Bounds bounds = col->bounds();
             const glm::ivec3 lo = layout.WorldToCell(bounds.min());
             const glm::ivec3 hi = layout.WorldToCell(bounds.max());
@@ -181,7 +181,7 @@ void Level::Init() {
     // for only under the bridges, so a course of any length is paved.
     GridManager& grid = *GridManager::Instance();
     engine::Grid* layout = grid._grid.Get();
-    const uint32_t bridgeMask = engine::Layers::GetMask({"Bridge"});
+    const uint32_t bridgeMask = engine::Layers::Bit(CourseLayers::kBridge);
     if (layout) {
         // All rays first, then the tiles: placing a tile moves a collider, and the physics scene
         // would bring itself up to date before each following ray. Tiles are not on the "Bridge"

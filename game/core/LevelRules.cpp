@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -12,6 +11,7 @@
 #include "game/core/Level.h"
 #include "game/level_management/PrefabLevelManager.h"
 #include "game/world/Bridge.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/EditorBridgeBehaviour.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/Platform.h"
@@ -99,7 +99,7 @@ std::vector<std::string> CheckLevelRules(const engine::SceneObject& root, const 
         // without one would stay bare water.
         bool paved = false;
         for (const engine::Collider* c : b->GetComponentsInChildren<engine::Collider>(true))
-            paved = paved || c->gameObject().layer == engine::Layers::NameToLayer("Bridge");
+            paved = paved || c->gameObject().layer == CourseLayers::kBridge;
         if (!paved)
             error("bridge \"" + b->name() + "\" has no collider on layer \"Bridge\" to pave");
         // Bridges are lowered to -0.01 when the level is made; check where they will stand.

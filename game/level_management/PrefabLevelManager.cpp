@@ -57,6 +57,9 @@ engine::Routine PrefabLevelManager::LoadLevelRoutine(int index) {
         co_return;
     }
     InstantiatedLevel = &world.Instantiate(*source, customLevelSpawnPos, customLevelSpawnRot);
+    // Levels come round once per lap of the set: keeping each one built would hold memory that
+    // grows with every new level seen, for a saving of milliseconds per load.
+    engine::Resources::ReleaseTemplate(world, path);
     co_await engine::NextFrame();
     OnLevelLoaded.Raise();
 }

@@ -4,8 +4,8 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/CharacterController.h"
+#include "game/core/RaceState.h"
 #include "game/world/PoolManager.h"
-#include "game/world/RaceContext.h"
 
 void Hexagon::SetUseCounter(int value) {
     _useCounter = value;

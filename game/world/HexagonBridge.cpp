@@ -6,8 +6,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/CharacterController.h"
+#include "game/core/RaceState.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/PoolManager.h"
-#include "game/world/RaceContext.h"
 
 void HexagonBridge::Awake() {
     _renderer = GetComponent<engine::MeshRenderer>();
@@ -144,7 +145,7 @@ void HexagonBridge::DOReset() {
     engine::Ref<engine::SceneObject> laid;
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(transform().position(), glm::vec3(0, 1, 0), hit, 3.0f,
-                                 engine::Layers::Bit(engine::Layers::NameToLayer("Hexagon"))) &&
+                                 engine::Layers::Bit(CourseLayers::kHexagon)) &&
         hit.gameObject && hit.gameObject != &gameObject())
         laid = hit.gameObject;
     if (movementParticle) movementParticle->gameObject().SetActive(false);

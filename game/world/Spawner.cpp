@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/RaceState.h"
 #include "game/world/PoolManager.h"
-#include "game/world/RaceContext.h"
 
 void Spawner::Awake() {
     _collider = GetComponent<engine::Collider>();

@@ -1,10 +1,9 @@
 #include "game/world/WorldTypes.h"
 
-#include "engine/Layers.h"
 #include "engine/TypeInfo.h"
-#include "engine/physics/Physics.h"
 #include "game/world/Bridge.h"
 #include "game/world/BridgeAdjustement.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/EditorBridgeBehaviour.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
@@ -21,7 +20,7 @@
 #include "game/world/Spawner.h"
 
 void RegisterWorldTypes() {
-    ConfigureCourseLayers();
+    CourseLayers::Declare();
     engine::RegisterComponent<PoolManager>("PoolManager");
     engine::RegisterComponent<PoolObjectTag>("PoolObjectTag");
     engine::RegisterComponent<GridManager>("GridManager");
@@ -39,13 +38,4 @@ void RegisterWorldTypes() {
     engine::RegisterComponent<StartPlatform>("StartPlatform");
     engine::RegisterComponent<FinalPlatform>("FinalPlatform");
     engine::RegisterComponent<PodiumBehaviour>("PodiumBehaviour");
-}
-
-void ConfigureCourseLayers() {
-    using engine::Layers;
-    const int statics[] = {Layers::kPlane, Layers::kPlatform, Layers::kHexagon};
-    for (int a : statics)
-        for (int b : statics) engine::Physics::IgnoreLayerCollision(a, b, true);
-    // Bridges meet each other (their adjustment volumes) but not the rest of the course.
-    for (int a : statics) engine::Physics::IgnoreLayerCollision(a, Layers::kBridge, true);
 }

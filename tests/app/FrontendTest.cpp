@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Not the game's own name: the window takes whatever name the app gives it.
+constexpr const char* kTitle = "frontend test";
+
 class PauseProbe : public engine::Component {
 public:
     void OnApplicationPause(bool paused) override { seen.push_back(paused); }
@@ -41,6 +44,7 @@ protected:
         app::FrontendConfig config;
         config.width = 270;
         config.height = 480;
+        config.title = kTitle;
         config.sound = false;
         config.dataDir = dir.path();
         std::string error;
@@ -74,10 +78,11 @@ protected:
     std::unique_ptr<app::Frontend> frontend;
 };
 
-TEST_F(FrontendTest, TheScreenIsTheDrawableSize) {
+TEST_F(FrontendTest, TheWindowHasTheAskedSizeAndName) {
     EXPECT_EQ(engine::Input::screenWidth(), frontend->window().DrawableSize().x);
     EXPECT_EQ(engine::Input::screenHeight(), frontend->window().DrawableSize().y);
     EXPECT_EQ(frontend->window().WindowSize(), glm::ivec2(270, 480));
+    EXPECT_STREQ(SDL_GetWindowTitle(frontend->window().handle()), kTitle);
 }
 
 TEST_F(FrontendTest, LosingFocusPausesTheGameAndWritesItsPreferences) {

@@ -180,6 +180,28 @@ TEST_F(WorldTest, HandlesReadEmptyAfterTheEndOfTheFrame) {
     EXPECT_NE(n.InstanceId(), 0);
 }
 
+TEST_F(WorldTest, DestroyingATemplateAtOnceLeavesTheFramesOtherDestructionsToItsEnd) {
+    SceneObject& o = world.CreateObject("o");
+    o.AddComponent<Recorder>().id = "o";
+    world.Step(0.01f);
+    Take();
+    Ref<SceneObject> ro(o);
+    world.Destroy(o);
+    SceneObject& t = world.CreateTemplate("t");
+    world.CreateTemplate("child", &t.transform());
+    Ref<SceneObject> rt(t);
+    world.DestroyImmediate(t);
+    EXPECT_FALSE(rt) << "the template is gone at once";
+    EXPECT_TRUE(ro) << "an object destroyed in this frame is still reachable until its end";
+    EXPECT_TRUE(Take().empty()) << "and its OnDisable and OnDestroy wait for the end of the frame";
+    world.Step(0.01f);
+    EXPECT_FALSE(ro);
+    const std::vector<std::string> got = Take();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], "o.OnDisable");
+    EXPECT_EQ(got.back(), "o.OnDestroy");
+}
+
 TEST_F(WorldTest, DestroyingAParentDestroysChildrenAndDetaches) {
     SceneObject& root = world.CreateObject("root");
     SceneObject& a = world.CreateObject("a", &root.transform());

@@ -15,7 +15,7 @@ namespace engine::sdl {
 struct WindowConfig {
     int width = 540;  // window size in screen units (pixels unless high-DPI scales them)
     int height = 960;
-    std::string title = "hexway";
+    std::string title;  // the window manager's name for the window, given by the app
     bool resizable = true;
     bool highDpi = true;  // the drawable may be larger than the window on high-DPI screens
     bool hidden = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/content/AssetTypes.h"
@@ -18,6 +19,8 @@
 using namespace engine;
 
 namespace {
+
+constexpr int kBridgeLayer = 10;
 
 enum class Gait { Walk, Run, Swim };
 
@@ -141,6 +144,8 @@ protected:
         RegisterComponent<Marker>("Marker");
         RegisterAsset<Tuning>("Tuning");
         RegisterAsset<OtherAsset>("OtherAsset");
+        // Content names layers that a game declares; the engine names only its own.
+        Layers::Declare(kBridgeLayer, "Bridge");
         Resources::SetContentRoot(dir.path());
     }
     void TearDown() override {
@@ -257,7 +262,7 @@ TEST_F(ContentLoaderTest, TemplateWithEveryFieldKindRoundTripsThroughInstantiate
     EXPECT_EQ(pa->other.Get(), &aEnd);
     EXPECT_EQ(pa->peer.Get(), pa);
     EXPECT_EQ(a.tag, "spawner");
-    EXPECT_EQ(a.layer, 10);
+    EXPECT_EQ(a.layer, kBridgeLayer);
     EXPECT_EQ(a.transform().localPosition(), glm::vec3(10, 0, 0));
 
     // Instance overrides: root fields, added component and child, a changed descendant.
@@ -330,6 +335,38 @@ TEST_F(ContentLoaderTest, SceneRootsMayBeTemplateInstances) {
               p2->GetComponent<Marker>());
     EXPECT_EQ(world.Find("Watcher")->GetComponent<Marker>()->awakeSawPeer, 9);
     EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 5u);
+}
+
+TEST_F(ContentLoaderTest, AReleasedTemplateIsReadAgainWhileItsPartsAndCopiesStay) {
+    dir.Write("parts/pair.json", R"({ "name": "Pair", "components": { "Marker": { "id": 7 } },
+        "children": [ { "name": "B", "components": { "Marker": { "id": 8 } } } ] })");
+    dir.Write("levels/one.json",
+              R"({ "name": "One", "children": [ { "template": "parts/pair", "name": "P" } ] })");
+    SceneObject* part = Resources::LoadTemplate(world, "parts/pair");
+    SceneObject* level = Resources::LoadTemplate(world, "levels/one");
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(level, nullptr);
+    SceneObject& copy = world.Instantiate(*level);
+    const Ref<SceneObject> built(level);
+    World other;
+    ASSERT_NE(Resources::LoadTemplate(other, "levels/one"), nullptr);
+
+    Resources::ReleaseTemplate(world, "levels/one");
+    EXPECT_FALSE(built) << "the built template is destroyed";
+    EXPECT_EQ(Resources::LoadTemplate(world, "parts/pair"), part) << "its parts stay built";
+    ASSERT_NE(copy.transform().Find("P/B"), nullptr) << "copies made from it stay whole";
+    EXPECT_EQ(copy.transform().Find("P/B")->gameObject().GetComponent<Marker>()->id, 8);
+
+    dir.Write("levels/one.json", R"({ "name": "One again" })");
+    SceneObject* again = Resources::LoadTemplate(world, "levels/one");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name, "One again") << "the next load reads the file again";
+    EXPECT_EQ(Resources::LoadTemplate(other, "levels/one")->name, "One")
+        << "another world's template is its own";
+    LogCapture log;
+    Resources::ReleaseTemplate(world, "levels/never_built");
+    Resources::ReleaseTemplate(world, "../outside");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "nothing built, nothing to release";
 }
 
 TEST_F(ContentLoaderTest, SceneBuilderLoadsScenesFromContent) {

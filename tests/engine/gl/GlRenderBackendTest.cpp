@@ -105,7 +105,7 @@ TEST_P(GlRenderBackendTest, TilesShowTheirOwnColourAtTheirProjectedCentresFromOn
     Draw();
     for (int i = 0; i < 3; ++i) ExpectNear(AtWorld(centres[i]), colours[i], kByte, "tile");
     EXPECT_EQ(backend->lastFrameStats().meshBatches, 1);
-    EXPECT_EQ(backend->lastFrameStats().drawCalls, 2);  // and one into the depth first
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 1);  // unlit: no shadow map
     EXPECT_EQ(backend->lastFrameStats().instances, 3);
 }
 
@@ -123,7 +123,7 @@ TEST_P(GlRenderBackendTest, AThousandRecolouredTilesAreOneInstancedCallPerMeshSh
     Add("other", box, MakeMaterial("Unlit", Color::Blue()), {0, 0, 3});
     Draw();
     EXPECT_EQ(backend->lastFrameStats().meshBatches, 2);
-    EXPECT_EQ(backend->lastFrameStats().drawCalls, 4);  // each also into the depth first
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 2);  // unlit: no shadow map
     EXPECT_EQ(backend->lastFrameStats().instances, 1001);
 }
 

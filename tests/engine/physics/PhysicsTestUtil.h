@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Layers.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,6 +14,19 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace physics_test {
+
+// The test scenes' layers, numbered and named as a course names them (the engine itself names
+// only its own layers).
+constexpr int kPlane = 8;
+constexpr int kPlatform = 9;
+constexpr int kBridge = 10;
+constexpr int kHexagon = 11;
+inline void DeclareLayers() {
+    engine::Layers::Declare(kPlane, "Plane");
+    engine::Layers::Declare(kPlatform, "Platform");
+    engine::Layers::Declare(kBridge, "Bridge");
+    engine::Layers::Declare(kHexagon, "Hexagon");
+}
 
 inline engine::SceneObject& Box(engine::World& w, const std::string& name, int layer,
                                 const glm::vec3& pos, const glm::vec3& size, bool trigger = false) {

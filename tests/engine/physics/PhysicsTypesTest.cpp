@@ -12,6 +12,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/TempDir.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
 
 using namespace engine;
 
@@ -67,6 +68,7 @@ TEST(PhysicsTypesTest, BoundsFollowTheTransformAlsoWhenSwitchedOff) {
 
 TEST(PhysicsTypesTest, ReadFromContentWithLayerAndEnumNames) {
     RegisterEngineTypes();
+    physics_test::DeclareLayers();
     hexway_test::TempDir dir;
     dir.Write("runner.json", R"({
         "name": "Runner", "layer": "Hexagon",
@@ -82,7 +84,7 @@ TEST(PhysicsTypesTest, ReadFromContentWithLayerAndEnumNames) {
     SceneObject* t = Resources::LoadTemplate(w, "runner");
     ASSERT_NE(t, nullptr);
     SceneObject& r = w.Instantiate(*t);
-    EXPECT_EQ(r.layer, Layers::kHexagon);
+    EXPECT_EQ(r.layer, physics_test::kHexagon);
     ASSERT_NE(r.GetComponent<CapsuleCollider>(), nullptr);
     EXPECT_FLOAT_EQ(r.GetComponent<CapsuleCollider>()->height, 1.6f);
     EXPECT_EQ(r.GetComponent<Grid>()->cellSwizzle, Grid::CellSwizzle::XZY);

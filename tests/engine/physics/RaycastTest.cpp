@@ -18,14 +18,16 @@ using physics_test::Hex;
 
 namespace {
 
-const uint32_t kGroundMask = Layers::GetMask({"Plane", "Platform", "Bridge", "Hexagon"});
+const uint32_t kGroundMask =
+    Layers::Bit(physics_test::kPlane) | Layers::Bit(physics_test::kPlatform) |
+    Layers::Bit(physics_test::kBridge) | Layers::Bit(physics_test::kHexagon);
 
 // `count` tiles laid in rows of 40 as runners lay them, every other one a trigger.
 std::vector<SceneObject*> TileRows(World& w, int count) {
     std::vector<SceneObject*> tiles;
     for (int i = 0; i < count; ++i)
         tiles.push_back(
-            &Hex(w, "tile", Layers::kHexagon,
+            &Hex(w, "tile", physics_test::kHexagon,
                  {0.866f * static_cast<float>(i % 40), 0.0f, 0.75f * static_cast<float>(i / 40)},
                  0.5f, 0.2f, i % 2 == 1));
     return tiles;
@@ -34,12 +36,12 @@ std::vector<SceneObject*> TileRows(World& w, int count) {
 TEST(RaycastTest, GroundProbeCollectsAllFourGameLayersWithTriggers) {
     World w;
     // Stacked under x = z = 0, runner's feet at y = 0.3.
-    Box(w, "water", Layers::kPlane, {0, -0.05f, 0}, {50, 0.1f, 50});
-    Box(w, "bridge", Layers::kBridge, {0, 0.0f, 0}, {2, 0.02f, 6});
-    Hex(w, "tile", Layers::kHexagon, {0, 0.1f, 0}, 0.5f, 0.2f, /*trigger*/ true);
-    Box(w, "island", Layers::kPlatform, {0, -0.5f, 0}, {4, 1.4f, 4});
-    Box(w, "runner", Layers::kDefault, {0, 1.0f, 0}, {0.5f, 2, 0.5f});  // not in the mask
-    Box(w, "deep", Layers::kPlatform, {0, -3.0f, 0}, {4, 0.2f, 4});     // beyond 2 units
+    Box(w, "water", physics_test::kPlane, {0, -0.05f, 0}, {50, 0.1f, 50});
+    Box(w, "bridge", physics_test::kBridge, {0, 0.0f, 0}, {2, 0.02f, 6});
+    Hex(w, "tile", physics_test::kHexagon, {0, 0.1f, 0}, 0.5f, 0.2f, /*trigger*/ true);
+    Box(w, "island", physics_test::kPlatform, {0, -0.5f, 0}, {4, 1.4f, 4});
+    Box(w, "runner", Layers::kDefault, {0, 1.0f, 0}, {0.5f, 2, 0.5f});     // not in the mask
+    Box(w, "deep", physics_test::kPlatform, {0, -3.0f, 0}, {4, 0.2f, 4});  // beyond 2 units
     const glm::vec3 feet(0, 0.3f, 0);
 
     auto hits = Physics::RaycastAll(feet + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, kGroundMask,
@@ -76,11 +78,11 @@ TEST(RaycastTest, GroundProbeCollectsAllFourGameLayersWithTriggers) {
 
 TEST(RaycastTest, BridgeStencilRaySeesOnlyTheBridgeLayer) {
     World w;
-    Box(w, "island", Layers::kPlatform, {0, 0.5f, 0}, {10, 0.2f, 10});
-    Box(w, "tile", Layers::kHexagon, {0, 0.3f, 0}, {1, 0.2f, 1});
-    Box(w, "bridge", Layers::kBridge, {0, -0.5f, 0}, {2, 0.2f, 8});
-    Box(w, "lowBridge", Layers::kBridge, {5, -2.5f, 0}, {2, 0.2f, 8});
-    const uint32_t bridge = Layers::GetMask({"Bridge"});
+    Box(w, "island", physics_test::kPlatform, {0, 0.5f, 0}, {10, 0.2f, 10});
+    Box(w, "tile", physics_test::kHexagon, {0, 0.3f, 0}, {1, 0.2f, 1});
+    Box(w, "bridge", physics_test::kBridge, {0, -0.5f, 0}, {2, 0.2f, 8});
+    Box(w, "lowBridge", physics_test::kBridge, {5, -2.5f, 0}, {2, 0.2f, 8});
+    const uint32_t bridge = Layers::Bit(physics_test::kBridge);
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f, bridge));
@@ -94,8 +96,6 @@ TEST(RaycastTest, BridgeStencilRaySeesOnlyTheBridgeLayer) {
     EXPECT_FALSE(Physics::Raycast({5, 1, 0}, {0, -1, 0}, hit, 3.0f, bridge));
     // Beside the bridge: nothing.
     EXPECT_FALSE(Physics::Raycast({3, 1, 0}, {0, -1, 0}, hit, 3.0f, bridge));
-    // The mask bit of "Bridge" alone, taken by name.
-    EXPECT_EQ(bridge, 1u << Layers::NameToLayer("Bridge"));
 }
 
 struct SurfaceCase {
@@ -156,9 +156,9 @@ TEST(RaycastTest, ProbeThroughTheCornerWhereThreeTilesMeetFindsATile) {
     const float apothem = r * std::sqrt(3.0f) / 2.0f;
     const glm::vec3 corner(4.0f, 0.0f, -2.0f);
     // Tiles with corners on local +-x: these three centres each have a corner at `corner`.
-    Hex(w, "a", Layers::kHexagon, corner + glm::vec3(-r, 0, 0), r, 0.2f);
-    Hex(w, "b", Layers::kHexagon, corner + glm::vec3(0.5f * r, 0, apothem), r, 0.2f);
-    Hex(w, "c", Layers::kHexagon, corner + glm::vec3(0.5f * r, 0, -apothem), r, 0.2f);
+    Hex(w, "a", physics_test::kHexagon, corner + glm::vec3(-r, 0, 0), r, 0.2f);
+    Hex(w, "b", physics_test::kHexagon, corner + glm::vec3(0.5f * r, 0, apothem), r, 0.2f);
+    Hex(w, "c", physics_test::kHexagon, corner + glm::vec3(0.5f * r, 0, -apothem), r, 0.2f);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(corner + glm::vec3(0, 1, 0), {0, -1, 0}, hit, 2.0f))
         << "fell through the corner";
@@ -168,8 +168,8 @@ TEST(RaycastTest, ProbeThroughTheCornerWhereThreeTilesMeetFindsATile) {
 
 TEST(RaycastTest, SwitchedOffInactiveAndMovedCollidersAreSeenAsTheyAreNow) {
     World w;
-    SceneObject& tile = Box(w, "tile", Layers::kHexagon, {0, 0, 0}, {1, 0.2f, 1});
-    const uint32_t mask = Layers::GetMask({"Hexagon"});
+    SceneObject& tile = Box(w, "tile", physics_test::kHexagon, {0, 0, 0}, {1, 0.2f, 1});
+    const uint32_t mask = Layers::Bit(physics_test::kHexagon);
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask));
 
     tile.GetComponent<BoxCollider>()->SetEnabled(false);
@@ -190,20 +190,21 @@ TEST(RaycastTest, SwitchedOffInactiveAndMovedCollidersAreSeenAsTheyAreNow) {
     EXPECT_NEAR(hit.point.y, -1.4f, 2e-3f);
 
     // Changing the object's layer moves it out of the mask; edits of the size are seen too.
-    tile.layer = Layers::kBridge;
+    tile.layer = physics_test::kBridge;
     tile.transform().SetPosition({0, -1.0f, 0});
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, mask));
-    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, Layers::GetMask({"Bridge"})));
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 3.0f, Layers::Bit(physics_test::kBridge)));
     tile.GetComponent<BoxCollider>()->size = {1, 2, 1};
     w.Step(1.0f / 60.0f);
-    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f, Layers::GetMask({"Bridge"})));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 3.0f, Layers::Bit(physics_test::kBridge)));
     EXPECT_NEAR(hit.point.y, 0.0f, 2e-3f);
 }
 
 TEST(RaycastTest, ATileTakenFromThePoolAndPlacedIsGroundAtOnceAndARestingOneAfterAStep) {
     World w;
-    const uint32_t mask = Layers::GetMask({"Hexagon"});
-    SceneObject& laid = Box(w, "laid", Layers::kHexagon, {50, 0, 0}, {1, 0.2f, 1});
+    const uint32_t mask = Layers::Bit(physics_test::kHexagon);
+    SceneObject& laid = Box(w, "laid", physics_test::kHexagon, {50, 0, 0}, {1, 0.2f, 1});
     laid.SetActive(false);
     w.StepFrames(60, 1.0f / 60.0f);
     // Taken from the pool (enabled where it was given back), then placed under the runner.
@@ -297,8 +298,8 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
 
 TEST(RaycastTest, AColliderLongAtRestIsFoundWhereItWasMovedByTheNextQuery) {
     World w;
-    const uint32_t mask = Layers::GetMask({"Hexagon"});
-    SceneObject& tile = Box(w, "tile", Layers::kHexagon, {0, 0, 0}, {1, 0.2f, 1});
+    const uint32_t mask = Layers::Bit(physics_test::kHexagon);
+    SceneObject& tile = Box(w, "tile", physics_test::kHexagon, {0, 0, 0}, {1, 0.2f, 1});
     w.StepFrames(60, 1.0f / 60.0f);
     tile.transform().SetPosition({5, 0, 0});
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, mask));
@@ -347,7 +348,7 @@ TEST(RaycastTest, ThousandsOfTilesArrivingInRowsAreFoundAsByAPlainBulletWorld) {
     compare(0);
     for (size_t i = 0; i < tiles.size(); i += 3) tiles[i]->SetActive(false);
     for (int i = 0; i < 10; ++i)
-        Hex(w, "late", Layers::kHexagon,
+        Hex(w, "late", physics_test::kHexagon,
             {Random::Range(0.0f, 34.0f), 0, Random::Range(0.0f, 56.0f)}, 0.5f, 0.2f);
     w.Step(1.0f / 60.0f);
     compare(1);
@@ -415,15 +416,16 @@ TEST(RaycastTest, TilesThatStayWhenOthersLeaveAreHitAsInAWorldOfThemAlone) {
         World cleared;
         std::vector<SceneObject*> tiles;
         for (int i = 0; i < kTiles; ++i)
-            tiles.push_back(
-                &Hex(cleared, std::to_string(i), Layers::kHexagon, at(i), 0.5f, 0.2f, i % 2 == 1));
+            tiles.push_back(&Hex(cleared, std::to_string(i), physics_test::kHexagon, at(i), 0.5f,
+                                 0.2f, i % 2 == 1));
         cleared.Step(1.0f / 60.0f);
         for (int i = 0; i < kTiles; ++i)
             if (!c.stays(i)) tiles[static_cast<size_t>(i)]->SetActive(false);
         World alone;
         for (int i = 0; i < kTiles; ++i)
             if (c.stays(i))
-                Hex(alone, std::to_string(i), Layers::kHexagon, at(i), 0.5f, 0.2f, i % 2 == 1);
+                Hex(alone, std::to_string(i), physics_test::kHexagon, at(i), 0.5f, 0.2f,
+                    i % 2 == 1);
         alone.Step(1.0f / 60.0f);
         Random::Seed(11);
         std::vector<RaycastHit> a, b;

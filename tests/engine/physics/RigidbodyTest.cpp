@@ -22,8 +22,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 TEST(RigidbodyTest, RunnerFallsThroughTheWaterWhenItsColliderIsOffAndLandsOnAnIslandAgain) {
     World w;
-    Box(w, "water", Layers::kPlane, {0, -0.5f, 0}, {100, 1, 100});  // top at y = 0
-    Box(w, "island", Layers::kPlatform, {20, 0.0f, 0}, {6, 1, 6});  // top at y = 0.5
+    Box(w, "water", physics_test::kPlane, {0, -0.5f, 0}, {100, 1, 100});  // top at y = 0
+    Box(w, "island", physics_test::kPlatform, {20, 0.0f, 0}, {6, 1, 6});  // top at y = 0.5
     SceneObject& r = Runner(w, "runner", {0, 0.5f, 0});
     auto* body = r.GetComponent<Rigidbody>();
     auto* capsule = r.GetComponent<CapsuleCollider>();
@@ -59,11 +59,15 @@ TEST(RigidbodyTest, RunnerStandsOnHexTilesAndOnTheEdgeBetweenTwo) {
     World w;
     const float apothem = 0.5f * 0.8660254f;
     // Two tiles side by side, corners along z after the grid's quarter turn.
-    Hex(w, "a", Layers::kHexagon, {0, 0, 0}, 0.5f, 0.2f).transform().SetEulerAngles({0, 90, 0});
-    Hex(w, "b", Layers::kHexagon, {2 * apothem, 0, 0}, 0.5f, 0.2f)
+    Hex(w, "a", physics_test::kHexagon, {0, 0, 0}, 0.5f, 0.2f)
         .transform()
         .SetEulerAngles({0, 90, 0});
-    Hex(w, "c", Layers::kHexagon, {0, 0, 5}, 0.5f, 0.2f).transform().SetEulerAngles({0, 90, 0});
+    Hex(w, "b", physics_test::kHexagon, {2 * apothem, 0, 0}, 0.5f, 0.2f)
+        .transform()
+        .SetEulerAngles({0, 90, 0});
+    Hex(w, "c", physics_test::kHexagon, {0, 0, 5}, 0.5f, 0.2f)
+        .transform()
+        .SetEulerAngles({0, 90, 0});
     SceneObject& r1 = Runner(w, "r1", {0, 1, 5});
     SceneObject& r2 = Runner(w, "r2", {apothem, 1, 0});
     w.StepSeconds(1.5f, kDt);
@@ -112,14 +116,14 @@ TEST(RigidbodyTest, VelocityMovesTheBodyAndCanBeReadAndWritten) {
 
 TEST(RigidbodyTest, IgnoredLayerPairsPassThroughEachOther) {
     World w;
-    Box(w, "water", Layers::kPlane, {0, -0.5f, 0}, {100, 1, 100});
+    Box(w, "water", physics_test::kPlane, {0, -0.5f, 0}, {100, 1, 100});
     SceneObject& r = Runner(w, "runner", {0, 0.5f, 0});
-    Physics::IgnoreLayerCollision(Layers::kDefault, Layers::kPlane, true);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::kPlane, Layers::kDefault));
+    Physics::IgnoreLayerCollision(Layers::kDefault, physics_test::kPlane, true);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(physics_test::kPlane, Layers::kDefault));
     w.StepSeconds(0.8f, kDt);
     const float y = r.transform().position().y;
-    Physics::IgnoreLayerCollision(Layers::kDefault, Layers::kPlane, false);
-    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::kPlane, Layers::kDefault));
+    Physics::IgnoreLayerCollision(Layers::kDefault, physics_test::kPlane, false);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(physics_test::kPlane, Layers::kDefault));
     EXPECT_LT(y, -1.0f);
 }
 
@@ -177,10 +181,10 @@ TEST(RigidbodyTest, ContactsBesideTilesBoxesAndRunnersAreFoundUpToWhereTheyMeet)
             switch (c.other) {
                 case Other::Tile:
                 case Other::TiltedTile:
-                    other = &Hex(w, "tile", Layers::kHexagon, {0, 1, 0}, 0.5f, 0.2f);
+                    other = &Hex(w, "tile", physics_test::kHexagon, {0, 1, 0}, 0.5f, 0.2f);
                     break;
                 case Other::Box:
-                    other = &Box(w, "box", Layers::kPlatform, {0, 1, 0}, {1.0f, 2.0f, 0.6f});
+                    other = &Box(w, "box", physics_test::kPlatform, {0, 1, 0}, {1.0f, 2.0f, 0.6f});
                     break;
                 case Other::Runner:
                     other = &Runner(w, "other", {0, 0, 0});

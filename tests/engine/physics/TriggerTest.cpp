@@ -141,8 +141,8 @@ TEST(TriggerTest, SwitchedOffCollidersAndInactiveObjectsLeaveTheWorld) {
 TEST(TriggerTest, AStaticTriggerReportsAnotherStaticCollider) {
     World w;
     // Two bridges at one height; the adjustment volume of the first overlaps the second.
-    SceneObject& bridgeA = Box(w, "bridgeA", Layers::kBridge, {0, 0, 0}, {2, 0.2f, 6});
-    Box(w, "bridgeB", Layers::kBridge, {1.5f, 0, 0}, {2, 0.2f, 6});
+    SceneObject& bridgeA = Box(w, "bridgeA", physics_test::kBridge, {0, 0, 0}, {2, 0.2f, 6});
+    Box(w, "bridgeB", physics_test::kBridge, {1.5f, 0, 0}, {2, 0.2f, 6});
     SceneObject& adjust = w.CreateObject("adjust", &bridgeA.transform());
     auto& volume = adjust.AddComponent<BoxCollider>();
     volume.isTrigger = true;
@@ -176,11 +176,11 @@ TEST(TriggerTest, AStaticTriggerReportsAnotherStaticCollider) {
 
 TEST(TriggerTest, TriggersOnIgnoredLayerPairsStaySilent) {
     Course c;
-    c.volume.layer = Layers::kHexagon;
-    Physics::IgnoreLayerCollision(Layers::kDefault, Layers::kHexagon, true);
+    c.volume.layer = physics_test::kHexagon;
+    Physics::IgnoreLayerCollision(Layers::kDefault, physics_test::kHexagon, true);
     c.MoveRunner(0);
     c.w.StepFrames(2, kDt);
-    Physics::IgnoreLayerCollision(Layers::kDefault, Layers::kHexagon, false);
+    Physics::IgnoreLayerCollision(Layers::kDefault, physics_test::kHexagon, false);
     EXPECT_TRUE(c.volumeLog().order.empty());
     c.w.Step(kDt);
     EXPECT_EQ(c.volumeLog().enters["runner"], 1);

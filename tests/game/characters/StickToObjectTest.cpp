@@ -6,11 +6,12 @@
 #include "engine/Layers.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/world/CourseLayers.h"
 
 TEST(StickToObjectTest, SnapsOntoTheFirstSurfaceOfItsLayersOnly) {
     engine::World world;
     engine::SceneObject& ground = world.CreateObject("ground");
-    ground.layer = engine::Layers::kPlatform;
+    ground.layer = CourseLayers::kPlatform;
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<engine::BoxCollider>().size = glm::vec3(10, 1, 10);
     engine::SceneObject& shelf = world.CreateObject("shelf");  // another layer, in between
@@ -20,7 +21,7 @@ TEST(StickToObjectTest, SnapsOntoTheFirstSurfaceOfItsLayersOnly) {
     engine::SceneObject& o = world.CreateObject("spawnPoint");
     o.transform().SetPosition({0.5f, 50, 0.5f});
     auto& stick = o.AddComponent<StickToObject>();
-    stick.layerMask = engine::Layers::Bit(engine::Layers::kPlatform);
+    stick.layerMask = engine::Layers::Bit(CourseLayers::kPlatform);
     world.Step(0.016f);
     EXPECT_EQ(o.transform().position().y, 50.0f);  // nothing happens while the game plays
     ASSERT_TRUE(stick.Snap());

@@ -165,6 +165,19 @@ TEST_F(PrefabLevelManagerTest, LoadNextLevelWrapsTheIndex) {
     EXPECT_TRUE(IsTemplate(2));
 }
 
+// A level is built from its file at each load and not kept built afterwards: the set's levels
+// would otherwise all stay in memory once each had been played.
+TEST_F(PrefabLevelManagerTest, ALevelIsReadAgainAtEachLoad) {
+    MakeLevels(2);
+    Load(0);
+    EXPECT_EQ(LoadedName(), "Level0");
+    content.Write("levels/t0.json", "{\"name\": \"Level0 edited\"}");
+    Load(1);
+    EXPECT_EQ(LoadedName(), "Level1");
+    Load(0);
+    EXPECT_EQ(LoadedName(), "Level0 edited");
+}
+
 TEST_F(PrefabLevelManagerTest, FramesOfALoad) {
     MakeLevels(3);
     Load(0);

@@ -18,6 +18,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/core/RaceRanking.h"
 #include "game/world/Bridge.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/EditorBridgeBehaviour.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
@@ -27,7 +28,6 @@
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
 #include "game/world/Spawner.h"
-#include "game/world/WorldTypes.h"
 
 namespace racetest {
 
@@ -50,7 +50,7 @@ engine::ParticleSystem& Effect(engine::World& world, engine::SceneObject& parent
 template <class Tile>
 engine::SceneObject& TileTemplate(engine::World& world, const char* name) {
     engine::SceneObject& t = world.CreateTemplate(name);
-    t.layer = engine::Layers::kHexagon;
+    t.layer = CourseLayers::kHexagon;
     t.AddComponent<engine::MeshRenderer>();
     auto& solid = t.AddComponent<engine::HexPrismCollider>();
     solid.radius = 0.5f;
@@ -133,7 +133,7 @@ Templates MakeTemplates(engine::World& world) {
 
 engine::SceneObject& Water(engine::World& world, float size) {
     engine::SceneObject& o = world.CreateObject("Water");
-    o.layer = engine::Layers::kPlane;
+    o.layer = CourseLayers::kPlane;
     o.transform().SetPosition({0, -0.5f, 0});
     o.AddComponent<engine::BoxCollider>().size = glm::vec3(size, 1, size);
     return o;
@@ -143,7 +143,7 @@ template <class P>
 P& Island(engine::World& world, const glm::vec3& center, const glm::vec3& size) {
     engine::SceneObject& o = world.CreateObject("Island");
     o.SetActive(false);
-    o.layer = engine::Layers::kPlatform;
+    o.layer = CourseLayers::kPlatform;
     o.transform().SetPosition(center - glm::vec3(0, size.y * 0.5f, 0));
     o.AddComponent<engine::MeshRenderer>();
     o.AddComponent<engine::BoxCollider>().size = size;
@@ -165,7 +165,7 @@ Bridge& MakeBridge(engine::World& world, const glm::vec3& a, const glm::vec3& b)
     end.tag = "bridgePoint";
     end.transform().SetPosition(b);
     engine::SceneObject& mesh = world.CreateObject("Bridge", &root.transform());
-    mesh.layer = engine::Layers::kBridge;
+    mesh.layer = CourseLayers::kBridge;
     const glm::vec3 d = b - a;
     mesh.transform().SetRotation(engine::EulerToQuat({0, std::atan2(d.x, d.z) * 57.29578f, 0}));
     mesh.AddComponent<engine::MeshRenderer>();
@@ -184,7 +184,7 @@ Bridge& MakeBridge(engine::World& world, const glm::vec3& a, const glm::vec3& b)
 FinalPlatform& FinishIsland(engine::World& world, const glm::vec3& center, const glm::vec3& size) {
     engine::SceneObject& o = world.CreateObject("FinalPlatform");
     o.SetActive(false);
-    o.layer = engine::Layers::kPlatform;
+    o.layer = CourseLayers::kPlatform;
     o.transform().SetPosition(center - glm::vec3(0, size.y * 0.5f, 0));
     o.AddComponent<engine::MeshRenderer>();
     o.AddComponent<engine::BoxCollider>().size = size;
@@ -222,7 +222,7 @@ RaceWorld::RaceWorld(int poolSize, const std::function<Templates(engine::World&)
 }
 
 void RaceWorld::Build(int poolSize) {
-    ConfigureCourseLayers();
+    CourseLayers::Declare();
     settings = std::make_shared<Settings>();
     // Only the game manager's shared state: kept inactive so that its level cycle (which would
     // clear and load levels) stays out of these tests. The runners find it all the same.
@@ -266,7 +266,7 @@ int RaceWorld::PaveBridges(const glm::vec2& minXZ, const glm::vec2& maxXZ) {
             const glm::vec3 ref = g.CellToWorld({x, y, 0});
             engine::RaycastHit hit;
             if (!engine::Physics::Raycast(ref + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit, 3.0f,
-                                          engine::Layers::Bit(engine::Layers::kBridge)))
+                                          engine::Layers::Bit(CourseLayers::kBridge)))
                 continue;
             engine::SceneObject* tile = grid->SpawnHexagon(hit.point, true);
             if (!tile) continue;

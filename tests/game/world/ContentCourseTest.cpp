@@ -17,8 +17,11 @@
 #include "engine/physics/Physics.h"
 #include "game/GameTypes.h"
 #include "game/characters/EnemyController.h"
+#include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/core/LevelManager.h"
 #include "game/world/Bridge.h"
+#include "game/world/CourseLayers.h"
 #include "game/world/FinalPlatform.h"
 #include "game/world/GridManager.h"
 #include "game/world/Hexagon.h"
@@ -26,6 +29,8 @@
 #include "game/world/Platform.h"
 #include "game/world/PodiumBehaviour.h"
 #include "game/world/PoolManager.h"
+#include "game/world/Spawner.h"
+#include "tests/game/support/MainSceneTest.h"
 #include "tests/game/support/RaceFixture.h"
 
 namespace {
@@ -63,7 +68,7 @@ TEST_F(ContentCourseTest, PrefabsCarryWhatTheTilesAndRunnersNeed) {
     EXPECT_TRUE(hex->placementParticle);
     EXPECT_TRUE(hex->movementParticle);
     EXPECT_TRUE(hex->_renderer);
-    EXPECT_EQ(tile->layer, engine::Layers::kHexagon);
+    EXPECT_EQ(tile->layer, CourseLayers::kHexagon);
     engine::SceneObject* bridgeTile = race.grid->SpawnHexagon({3, 0, 3}, true);
     ASSERT_NE(bridgeTile, nullptr);
     auto* hb = bridgeTile->GetComponent<HexagonBridge>();
@@ -142,7 +147,8 @@ TEST_F(ContentCourseTest, ThreeOpponentsRaceTheFirstLevel) {
             // On top of its own step, not floating above the island's floor.
             engine::RaycastHit hit;
             ASSERT_TRUE(engine::Physics::Raycast(at + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0),
-                                                 hit, 1.0f, engine::Layers::GetMask({"Platform"})))
+                                                 hit, 1.0f,
+                                                 engine::Layers::Bit(CourseLayers::kPlatform)))
                 << "place " << i;
             EXPECT_EQ(hit.gameObject, podium->Columns[static_cast<size_t>(i)].Get())
                 << "place " << i;
@@ -161,7 +167,8 @@ TEST_F(ContentCourseTest, FirstLevelBridgesCanBeRejoinedFromTheirIslandsCentre) 
     ASSERT_NE(levelTemplate, nullptr);
     race.world.Instantiate(*levelTemplate);
     race.world.Step(1.0f / 60.0f);
-    const uint32_t ground = engine::Layers::GetMask({"Platform", "Bridge"});
+    const uint32_t ground =
+        engine::Layers::Bit(CourseLayers::kPlatform) | engine::Layers::Bit(CourseLayers::kBridge);
     std::vector<Bridge*> bridges = race.world.FindObjectsOfType<Bridge>();
     ASSERT_EQ(bridges.size(), 4u);
     for (Bridge* b : bridges) {
@@ -203,7 +210,7 @@ TEST_F(ContentCourseTest, TheBridgeStencilFindsEveryCoveredCellOfEveryShippedLev
         race.world.Instantiate(*levelTemplate);
         race.world.Step(1.0f / 60.0f);
         const engine::Grid& grid = *race.grid->_grid;
-        const uint32_t bridge = engine::Layers::GetMask({"Bridge"});
+        const uint32_t bridge = engine::Layers::Bit(CourseLayers::kBridge);
         const auto covered = [&](int x, int y) {
             engine::RaycastHit hit;
             return engine::Physics::Raycast(grid.CellToWorld({x, y, 0}) + glm::vec3(0, 1, 0),
@@ -219,6 +226,81 @@ TEST_F(ContentCourseTest, TheBridgeStencilFindsEveryCoveredCellOfEveryShippedLev
         EXPECT_GT(stencil.size(), 20u);
         EXPECT_EQ(stencil, everywhere);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped main scene sizes its pools for the largest shipped level: a pool that grows in the
+// middle of the level cycle holds the extra copies for good, so memory would rise at the first
+// lap through the levels instead of staying flat from the start.
+class ShippedPoolsTest : public racetest::MainSceneTest {
+protected:
+    // Loads level `index` (stored progress) the way the race's end does, and waits for its
+    // set-up: the level is paved once its finish is named.
+    void LoadLevel(int index) {
+        const int templ = index % LevelManager::Instance()->LevelCount();
+        if (index > 0 || gm().status != GameManager::Status::Undefined) {
+            engine::Platform::Prefs().SetInt("level_progress", index);
+            gm().status = GameManager::Status::LevelLoading;
+            Frame();
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return gm().status == GameManager::Status::WaitingForTap &&
+                       gm().finalPlatform.Get() &&
+                       LevelManager::Instance()->CurrentTemplate() == templ;
+            },
+            5.0f));
+    }
+    int PoolIndex(const std::string& tag) {
+        const int i = pool().IndexByTag(tag);
+        EXPECT_EQ(pool().objects[static_cast<size_t>(i)].tag, tag);
+        return i;
+    }
+    PoolManager& pool() { return *PoolManager::Existing(); }
+};
+
+TEST_F(ShippedPoolsTest, TheBridgeTilePoolHoldsEveryShippedLevel) {
+    const int bridgePool = PoolIndex("hexagonBridge");
+    const int stock = pool().objects[static_cast<size_t>(bridgePool)].BaseCardinality;
+    const int levels = LevelManager::Instance()->LevelCount();
+    ASSERT_EQ(levels, 12);
+    size_t most = 0;
+    for (int i = 0; i < levels; ++i) {
+        SCOPED_TRACE("template " + std::to_string(i));
+        LoadLevel(i);
+        const size_t tiles = gm().bridgeHexagons.size();
+        EXPECT_GT(tiles, 20u);
+        // Every tile came from the stock made up front: the pool did not have to grow.
+        EXPECT_LE(tiles, static_cast<size_t>(stock));
+        EXPECT_EQ(static_cast<size_t>(pool().ReadyCount(bridgePool)),
+                  static_cast<size_t>(stock) - tiles);
+        most = std::max(most, tiles);
+    }
+    // The stock is not far beyond the largest level either (each copy is memory and start-up time).
+    EXPECT_LE(static_cast<size_t>(stock), most + most / 10 + 10);
+}
+
+// The tile piles left on the islands at the end of a level go back to the pool with the level's
+// other tiles, so that the next level's piles are handed out rather than made anew.
+TEST_F(ShippedPoolsTest, PilesLeftOnTheIslandsGoBackToThePool) {
+    const int tilePool = PoolIndex("hexagonObject");
+    LoadLevel(0);
+    const int stockOnTheFirstLevel = pool().ReadyCount(tilePool);
+    EXPECT_GT(stockOnTheFirstLevel, 0);
+    const int levels = LevelManager::Instance()->LevelCount();
+    for (int i = 1; i <= levels; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        // The piles a race raises, still standing when the level ends.
+        const int before = pool().ReadyCount(tilePool);
+        for (Spawner* s : world->FindObjectsOfType<Spawner>()) s->Spawn();
+        ASSERT_LT(pool().ReadyCount(tilePool), before) << "the level has spawners";
+        LoadLevel(i);
+    }
+    // A lap later, on the same level: the same stock.
+    EXPECT_EQ(pool().ReadyCount(tilePool), stockOnTheFirstLevel);
 }
 
 }  // namespace

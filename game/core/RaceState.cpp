@@ -1,8 +1,9 @@
-#include "game/world/RaceContext.h"
+#include "game/core/RaceState.h"
 
 #include "engine/World.h"
+#include "game/core/GameManager.h"
 
-GameManager* RaceManager() {
+RaceState* RaceState::Current() {
     static engine::Ref<GameManager> cached;
     if (GameManager* gm = cached.Get(); gm && !gm->gameObject().destroyPending()) return gm;
     engine::World* world = engine::World::Current();
@@ -12,16 +13,17 @@ GameManager* RaceManager() {
 
 const Settings& RaceSettings() {
     static const Settings defaults;
-    GameManager* gm = RaceManager();
-    return gm && gm->settings ? *gm->settings : defaults;
+    const RaceState* race = RaceState::Current();
+    const Settings* tuning = race ? race->Tuning() : nullptr;
+    return tuning ? *tuning : defaults;
 }
 
 bool RacePlaying() {
-    GameManager* gm = RaceManager();
-    return gm && gm->status == GameManager::Status::Playing;
+    const RaceState* race = RaceState::Current();
+    return race && race->Playing();
 }
 
 bool RaceDecided() {
-    GameManager* gm = RaceManager();
-    return gm && gm->status == GameManager::Status::EndLevel;
+    const RaceState* race = RaceState::Current();
+    return race && race->Decided();
 }
