@@ -20,22 +20,26 @@ bool SceneObject::IsDead(const Component& c) {
 
 void SceneObject::Prefetch(int depth) const {
     constexpr size_t kLine = 64;  // bytes
-    const auto lines = [](const void* p, size_t bytes) {
-        const char* c = static_cast<const char*>(p);
-        for (size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(c + at);
+    // What switching an object off reads of it: its parent and children, its components.
+    const auto hot = [](const SceneObject& o) {
+        __builtin_prefetch(&o.transform_);
+        __builtin_prefetch(&o.components_);
+        __builtin_prefetch(&o.activeSelf_);
     };
     switch (depth) {
         case 0:
-            lines(this, sizeof(SceneObject));
+            hot(*this);
             break;
         case 1:
-            lines(components_.data(), components_.size() * sizeof(components_[0]));
-            lines(transform_.children().data(), transform_.children().size() * sizeof(Transform*));
+            __builtin_prefetch(components_.data());
+            __builtin_prefetch(transform_.children().data());
             break;
         default:
-            for (const auto& c : components_) lines(c.get(), 2 * kLine);
-            for (const Transform* child : transform_.children())
-                lines(&child->gameObject(), sizeof(SceneObject));
+            for (const auto& c : components_) {
+                __builtin_prefetch(c.get());
+                __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + kLine);
+            }
+            for (const Transform* child : transform_.children()) hot(child->gameObject());
             break;
     }
 }
