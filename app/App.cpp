@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -146,6 +147,7 @@ bool App::Init() {
 #endif
     game::RegisterGameTypes();
     if (!InitContent()) return false;
+    startup_.Mark("types");
 
     // A replay takes its seed, scene and stored preferences from the recording; a recorded run
     // without --seed draws one, so that the recording can name it.
@@ -203,6 +205,7 @@ bool App::Init() {
         config.dataDir = dataDir;
         config.gizmos = options_.gizmos;
         config.onDebugKey = [this] { ToggleDebugView(); };
+        config.onStartupPhase = [this](const char* phase) { startup_.Mark(phase); };
         std::string error;
         frontend_ = Frontend::Open(config, error);
         if (!frontend_) {
@@ -224,11 +227,16 @@ bool App::Init() {
     started_ = true;
     world_ = std::make_unique<engine::World>();
     engine::InstallSceneBuilder(*world_);
+    // Added before the scene makes its renderer's hook, so it runs first in the render phase.
+    if (frontend_)
+        startupHook_ = world_->AddPhaseHook(engine::FramePhase::Render,
+                                            [this](float) { startup_.Mark("update"); });
     if (!engine::LoadScene(*world_, scene)) {
         engine::Log::Error("scene \"" + scene + "\" could not be loaded");
         status_ = 1;
         return false;
     }
+    startup_.Mark("scene");
     const bool race = world_->FindObjectOfType<GameManager>() != nullptr;
     if (options_.autoplay && !race) {
         engine::Log::Error("--autoplay: scene \"" + scene + "\" has no race to play");
@@ -262,6 +270,7 @@ bool App::Init() {
     for (const auto& e : aids.replay.events)
         engine::Input::QueueReplayed(*world_, e.frame, e.event);
     aids.started = true;
+    startup_.Mark("aids");
     return true;
 }
 
@@ -280,6 +289,7 @@ bool App::Running() const {
 void App::Frame(float dt) {
     if (!world_) return;
     if (frontend_) frontend_->BeginFrame(*world_);
+    if (frontend_ && frames_ == 0) startup_.Mark("events");
     const uint64_t frame = world_->time().frameCount + 1;
     if (aids_ && aids_->replaying) {
         const Recording& r = aids_->replay;
@@ -293,18 +303,30 @@ void App::Frame(float dt) {
         aids_->recorder.Frame(frame, dt, engine::Input::screenWidth(),
                               engine::Input::screenHeight());
     world_->Step(dt);
+    if (frontend_ && frames_ == 0) {
+        startup_.Mark("draw");
+        world_->RemovePhaseHook(startupHook_);
+    }
     if (frontend_) frontend_->EndFrame(*world_);
     engine::Platform::EndFrame();
     if (frontend_ && frames_ == 0) {
         // Cold start: content, window, renderer and scene, up to the first picture shown.
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - constructed_)
-                              .count();
-        engine::Log::Debug("first frame presented " + std::to_string(static_cast<int>(ms)) +
-                           " ms after start");
+        startup_.Mark("present");
+        engine::Log::Debug("first frame presented " +
+                           std::to_string(std::lround(startup_.TotalMs())) + " ms after start (" +
+                           startup_.Line() + ")");
     }
     ++frames_;
-    if (aids_ && aids_->race && aids_->race->NothingToPlay()) status_ = 1;  // the game said why
+    if (aids_ && aids_->race) {
+        if (aids_->race->NothingToPlay()) status_ = 1;  // the game said why
+        if (aids_->race->status == GameManager::Status::EndLevel) firstLevelEnded_ = true;
+    }
+}
+
+bool App::TakeFirstLevelEnd() {
+    if (!firstLevelEnded_ || firstLevelEndTaken_) return false;
+    firstLevelEndTaken_ = true;
+    return true;
 }
 
 double App::FramePeriod() const {
@@ -395,6 +417,23 @@ void OnSignal(int) {
     g_quit = true;
 }
 
+// "VmRSS 123 MB, peak 130 MB" from the kernel's view of this process; empty where it has none.
+std::string ProcessMemory() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return "";
+    long rssKb = -1, peakKb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        std::sscanf(line, "VmRSS: %ld kB", &rssKb);
+        std::sscanf(line, "VmHWM: %ld kB", &peakKb);
+    }
+    std::fclose(f);
+    if (rssKb < 0) return "";
+    constexpr long kKbPerMb = 1024;
+    return "resident " + std::to_string(rssKb / kKbPerMb) + " MB, peak " +
+           std::to_string(peakKb / kKbPerMb) + " MB";
+}
+
 fs::path ExecutablePath(const std::string& argv0) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -412,25 +451,32 @@ int Run(const Options& options, const std::string& executable) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    bool first = true;
     while (!g_quit && app.Running()) {
         float dt = 0.0f;
         if (options.fixedDt) {
             dt = static_cast<float>(*options.fixedDt);
         } else {
             const double period = app.FramePeriod();
-            if (period > 0.0)
+            // The first frame follows no other: it is shown at once and lasts one period.
+            if (period > 0.0 && !first)
                 std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(period)));
             const auto now = Clock::now();
             // Nothing is shown headless, so the machine's timing has no say in the game clock:
             // each frame lasts the frame-rate target's period and a seed plays the same race
             // from run to run (the window measures its frames, which --record keeps).
-            dt = options.headless && period > 0.0
+            dt = (options.headless || first) && period > 0.0
                      ? static_cast<float>(period)
                      : std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        first = false;
         app.Frame(dt);
+        if (app.TakeFirstLevelEnd()) {
+            const std::string memory = ProcessMemory();
+            if (!memory.empty()) engine::Log::Debug("memory after the first level: " + memory);
+        }
     }
     return app.Shutdown();
 }

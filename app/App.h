@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/StartupClock.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
@@ -46,6 +47,9 @@ public:
     // Seconds the driver should make a frame last for the game's frame-rate target; 0 when the
     // frame is not paced by the driver (fixed frame time, or the swap waits for the display).
     double FramePeriod() const;
+    // True once, after the frame in which the first level's result was decided (the driver
+    // reports the memory the game holds then).
+    bool TakeFirstLevelEnd();
     // The --check-content run has no frames: Init did it all.
     bool checkedContentOnly() const { return options_.checkContent; }
 
@@ -65,11 +69,15 @@ private:
     std::unique_ptr<AutoplayAids> aids_;
     std::unique_ptr<Frontend> frontend_;
     engine::Ref<engine::SceneObject> debugView_;
-    std::chrono::steady_clock::time_point constructed_ = std::chrono::steady_clock::now();
+    // From construction to the first picture shown (the cold start).
+    StartupClock startup_;
+    int startupHook_ = 0;  // marks the first frame's update done, before its drawing
     long long frames_ = 0;
     int status_ = 0;
     bool started_ = false;
     bool quitRequested_ = false;
+    bool firstLevelEnded_ = false;  // seen by Frame
+    bool firstLevelEndTaken_ = false;
 };
 
 // The desktop driver: Init, frames paced to the game's target until the run ends or SIGINT or

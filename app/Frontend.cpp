@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/gl/GlRenderBackend.h"
+#include "engine/gl/GlWarmUp.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlControllers.h"
@@ -24,6 +26,7 @@ namespace app {
 namespace {
 
 constexpr int kIconSide = 64;  // pixels; window managers scale it
+constexpr const char* kNothingDrawn = "no frame was drawn to take a screenshot of";
 
 // The window's icon: a flat-topped hexagon tile in the causeway's teal, drawn here so that the
 // window needs no file to show it.
@@ -56,7 +59,7 @@ bool WritePng(const std::string& file, engine::gl::GlRenderBackend& renderer) {
     const std::vector<uint8_t> rgba = renderer.ReadPixels(width, height);
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        engine::Log::Error(file + ": no frame was drawn to take a screenshot of");
+        engine::Log::Error(file + ": " + kNothingDrawn);
         return false;
     }
     if (stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
@@ -73,6 +76,9 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     if (config.offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::unique_ptr<Frontend> f(new Frontend());
     f->config_ = config;
+    auto mark = [&config](const char* phase) {
+        if (config.onStartupPhase) config.onStartupPhase(phase);
+    };
 
     engine::sdl::WindowConfig wc;
     wc.width = config.width;
@@ -87,9 +93,7 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
                 "); run with --headless, or under xvfb-run without a display";
         return nullptr;
     }
-    f->renderer_ = std::make_unique<engine::gl::GlRenderBackend>();
-    f->renderer_->SetGizmos(config.gizmos);
-    engine::Graphics::SetBackend(f->renderer_.get());
+    mark("window");
     const std::vector<uint8_t> icon = MakeIcon();
     f->window_->SetIcon(icon.data(), kIconSide, kIconSide);
     const glm::ivec2 drawable = f->window_->DrawableSize();
@@ -100,18 +104,74 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
         f->controllers_ = std::make_shared<engine::sdl::Controllers>();
         engine::Platform::SetHaptics(std::make_unique<engine::sdl::RumbleHaptics>(f->controllers_));
     }
+    f->pump_ = std::make_unique<engine::sdl::EventPump>(*f->window_, f->controllers_);
+    f->steering_ = std::make_unique<PadSteering>();
+    // From here until WaitForRenderer only the renderer's thread touches GL and the window; the
+    // sound device (which can take a tenth of a second to find there is none) and the caller's
+    // scene are made meanwhile.
+    f->StartRenderer(drawable);
     if (config.sound) {
         std::string warning;
         f->audio_ = engine::sdl::MixerAudio::Open(warning);
         if (!warning.empty()) engine::Log::Warning(warning);
         if (f->audio_) engine::Audio::SetBackend(f->audio_.get());
     }
-    f->pump_ = std::make_unique<engine::sdl::EventPump>(*f->window_, f->controllers_);
-    f->steering_ = std::make_unique<PadSteering>();
+    mark("devices");
     return f;
 }
 
+void Frontend::StartRenderer(glm::ivec2 drawable) {
+    rendererSize_ = drawable;
+#ifndef __EMSCRIPTEN__  // the browser's page has one thread
+    if (window_->ReleaseContext()) {
+        rendererThread_ = std::thread([this, drawable] {
+            // Its lines are told on the main thread once it has waited for this one: the sound
+            // device's probe silences stderr for a moment meanwhile.
+            engine::LogCapture lines;
+            // Without the context here, WaitForRenderer makes the renderer on the main thread.
+            if (window_->MakeCurrent()) {
+                MakeRenderer(drawable);
+                window_->ReleaseContext();
+            }
+            engine::sdl::Window::EndThread();
+            rendererLog_ = lines.Lines();
+        });
+        return;
+    }
+#endif
+    MakeRenderer(drawable);
+}
+
+void Frontend::MakeRenderer(glm::ivec2 drawable) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    renderer_ = std::make_unique<engine::gl::GlRenderBackend>();
+    renderer_->SetGizmos(config_.gizmos);
+    const Clock::time_point made = Clock::now();
+    engine::gl::WarmUp(*renderer_, drawable.x, drawable.y);
+    makeMs_ = std::chrono::duration<double, std::milli>(made - start).count();
+    warmUpMs_ = std::chrono::duration<double, std::milli>(Clock::now() - made).count();
+}
+
+void Frontend::WaitForRenderer() {
+    if (rendererInstalled_) return;
+    if (rendererThread_.joinable()) {
+        rendererThread_.join();
+        for (const engine::LogLine& line : rendererLog_) engine::Log::Write(line.level, line.text);
+        rendererLog_.clear();
+        window_->MakeCurrent();
+        if (!renderer_) MakeRenderer(rendererSize_);
+    }
+    rendererInstalled_ = true;
+    engine::Graphics::SetBackend(renderer_.get());
+    engine::Log::Debug("renderer made in " + std::to_string(std::lround(makeMs_)) +
+                       " ms and its first frame's shaders compiled in " +
+                       std::to_string(std::lround(warmUpMs_)) + " ms");
+    if (config_.onStartupPhase) config_.onStartupPhase("renderer wait");
+}
+
 Frontend::~Frontend() {
+    WaitForRenderer();
     engine::Graphics::SetBackend(nullptr);
     renderer_.reset();  // while the window's context is still current
     if (audio_) engine::Audio::SetBackend(nullptr);
@@ -126,6 +186,7 @@ void Frontend::Pause(engine::World& world, bool paused) {
 }
 
 void Frontend::BeginFrame(engine::World& world) {
+    WaitForRenderer();
     using engine::sdl::Key;
     using engine::sdl::PadButton;
     engine::sdl::EventHandlers handlers;
@@ -173,9 +234,11 @@ bool Frontend::pacedBySwap() const {
 }
 
 void Frontend::EndFrame(engine::World&) {
+    WaitForRenderer();
     const glm::ivec2 drawable = window_->DrawableSize();
     renderer_->SetPresentTarget(0, drawable.x, drawable.y);
     renderer_->Present();
+    ++framesShown_;
     if (screenshotAsked_) {
         screenshotAsked_ = false;
         // Numbered after the pictures already there, so earlier runs' are kept.
@@ -189,7 +252,13 @@ void Frontend::EndFrame(engine::World&) {
     window_->SwapBuffers();
 }
 
-bool Frontend::WriteScreenshot(const std::string& file) const {
+bool Frontend::WriteScreenshot(const std::string& file) {
+    WaitForRenderer();
+    // The renderer's picture before then is its warm-up's, not the game's.
+    if (framesShown_ == 0) {
+        engine::Log::Error(file + ": " + kNothingDrawn);
+        return false;
+    }
     return WritePng(file, *renderer_);
 }
 

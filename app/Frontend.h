@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/Log.h"
 
 namespace engine {
 class World;
@@ -38,6 +41,8 @@ struct FrontendConfig {
     std::filesystem::path dataDir;  // where F12 writes its pictures
     bool gizmos = false;            // collider outlines and grid cells over the picture
     std::function<void()> onDebugKey;  // F3: the debug view on or off
+    // Told as each part of opening ends ("window", "renderer", "devices"), for the start's timing.
+    std::function<void(const char*)> onStartupPhase;
 };
 
 class Frontend {
@@ -58,18 +63,35 @@ public:
     // The buffer swap waits for the display, so the driver need not pace the frame.
     bool pacedBySwap() const;
     // The last drawn frame as a PNG; false with an error line when it cannot be written.
-    bool WriteScreenshot(const std::string& file) const;
+    bool WriteScreenshot(const std::string& file);
 
-    engine::sdl::Window& window() { return *window_; }
+    // The renderer is made, and the shaders of a first frame compiled, on a thread of its own
+    // that holds the GL context while the caller builds the scene. This waits for it and makes
+    // the context current here again; everything that draws or touches the window calls it first
+    // (so must anything else that uses GL on this thread after Open).
+    void WaitForRenderer();
+
+    engine::sdl::Window& window() {
+        WaitForRenderer();
+        return *window_;
+    }
     engine::sdl::MixerAudio* audio() { return audio_.get(); }
 
 private:
     Frontend() = default;
     void Pause(engine::World& world, bool paused);
+    void StartRenderer(glm::ivec2 drawable);
+    // On whichever thread holds the context.
+    void MakeRenderer(glm::ivec2 drawable);
 
     FrontendConfig config_;
     std::unique_ptr<engine::sdl::Window> window_;
     std::unique_ptr<engine::gl::GlRenderBackend> renderer_;  // made and destroyed with the context
+    std::thread rendererThread_;  // makes renderer_ while it runs; only it uses GL and the window
+    glm::ivec2 rendererSize_{0};  // the drawable the renderer was warmed up for
+    double makeMs_ = 0.0, warmUpMs_ = 0.0;      // the renderer thread's own timing
+    std::vector<engine::LogLine> rendererLog_;  // what the renderer's thread logged
+    bool rendererInstalled_ = false;            // the engine draws through renderer_
     std::shared_ptr<engine::sdl::Controllers> controllers_;
     std::unique_ptr<engine::sdl::EventPump> pump_;
     std::unique_ptr<engine::sdl::MixerAudio> audio_;
@@ -77,6 +99,7 @@ private:
     bool closed_ = false;
     bool screenshotAsked_ = false;  // F12, written at the end of this frame
     int screenshotsTaken_ = 0;
+    long long framesShown_ = 0;  // the game's frames presented
     int appliedVsync_ = -1;
 };
 

@@ -6,7 +6,8 @@ namespace engine {
 
 namespace {
 LogLevel g_minLevel = LogLevel::Info;
-LogCapture* g_capture = nullptr;
+// Each thread's own: a capture sees the lines of the thread that opened it.
+thread_local LogCapture* g_capture = nullptr;
 
 const char* Prefix(LogLevel level) {
     switch (level) {

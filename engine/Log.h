@@ -28,9 +28,10 @@ public:
     static bool ParseLevel(const std::string& name, LogLevel& out);
 };
 
-// While alive, every line (whatever the minimum level) is also kept here, and stderr stays quiet
-// unless `echo` is set. Captures nest: the innermost one receives the lines, and an echoing one
-// passes them on outward (to the capture it was opened inside, or to stderr).
+// While alive, every line of the thread that made it (whatever the minimum level) is also kept
+// here, and stderr stays quiet unless `echo` is set. Captures nest: the innermost one receives the
+// lines, and an echoing one passes them on outward (to the capture it was opened inside, or to
+// stderr).
 class LogCapture {
 public:
     explicit LogCapture(bool echo = false);

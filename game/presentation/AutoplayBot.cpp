@@ -142,17 +142,14 @@ void AutoplayBot::Update() {
         if (status == Status::Playing) {
             route_.clear();
             routeBridges_.clear();
-            waitSince_ = -1.0;
             plannedFrom_ = nullptr;
             lastPlan_ = -1.0;
-            backOffUntil_ = -1.0;
-            stuckAt_.clear();
-            blocked_.clear();
-            stuckSince_ = now;
-            bestToGoal_ = std::numeric_limits<float>::infinity();
-            bestSince_ = now;
+            unstick_ = {};
+            unstick_.stuckSince = now;
+            unstick_.bestToGoal = std::numeric_limits<float>::infinity();
+            unstick_.bestSince = now;
             if (PlayerController* p = PlayerController::Instance.Get())
-                stuckFrom_ = p->transform().position();
+                unstick_.stuckFrom = p->transform().position();
         }
         if (status == Status::EndLevel) {
             ReleasePointer();
@@ -317,9 +314,9 @@ void AutoplayBot::Plan(GameManager& gm, const glm::vec3& from3) {
         v.push_back({e0, areaOf(e0)});
         v.push_back({e1, areaOf(e1)});
         float blockedNear = 0.0f;
-        for (const glm::vec2& p : blocked_) {
+        for (const glm::vec2& p : unstick_.blocked) {
             const float k = std::clamp(glm::dot(p - e0, d) / len2, 0.0f, 1.0f);
-            if (glm::length(e0 + d * k - p) < 2.5f) blockedNear = blockedPenalty;
+            if (glm::length(e0 + d * k - p) < 2.5f) blockedNear = unsticking.blockedPenalty;
         }
         bridgeLinks.push_back({static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1,
                                (broken > 0 ? brokenPenalty : 0.0f) + blockedNear, b});
@@ -478,38 +475,38 @@ bool AutoplayBot::GapAhead(const PlayerController& player, const glm::vec3& pos)
 }
 
 bool AutoplayBot::Stuck(const glm::vec3& pos, const glm::vec2& heading, double now) {
-    if (now < backOffUntil_) return true;
-    if (backOffUntil_ >= 0.0) {
+    if (now < unstick_.backOffUntil) return true;
+    if (unstick_.backOffUntil >= 0.0) {
         // The back-off is over: plan again from wherever it led, and give the new way its time.
-        backOffUntil_ = -1.0;
+        unstick_.backOffUntil = -1.0;
         route_.clear();
         routeBridges_.clear();
-        stuckFrom_ = pos;
-        stuckSince_ = now;
+        unstick_.stuckFrom = pos;
+        unstick_.stuckSince = now;
         return false;
     }
-    if (!std::exchange(backOffNow_, false)) {
-        if (glm::length(XZ(pos) - XZ(stuckFrom_)) > stuckDistance) {
-            stuckFrom_ = pos;
-            stuckSince_ = now;
+    if (!std::exchange(unstick_.backOffNow, false)) {
+        if (glm::length(XZ(pos) - XZ(unstick_.stuckFrom)) > unsticking.stuckDistance) {
+            unstick_.stuckFrom = pos;
+            unstick_.stuckSince = now;
             return false;
         }
-        if (now - stuckSince_ < stuckAfter) return false;
+        if (now - unstick_.stuckSince < unsticking.stuckAfter) return false;
     }
     // Stuck twice at one place: the way through it is blocked, take another.
     constexpr float kSamePlace = 2.5f;  // world units
-    for (const glm::vec2& p : stuckAt_)
+    for (const glm::vec2& p : unstick_.stuckAt)
         if (glm::length(p - XZ(pos)) < kSamePlace) {
-            blocked_.push_back(XZ(pos));
+            unstick_.blocked.push_back(XZ(pos));
             break;
         }
-    stuckAt_.push_back(XZ(pos));
+    unstick_.stuckAt.push_back(XZ(pos));
     // Pushed against a runner, a wall or an edge: step back at an angle, the other side each time.
     const float side = (backOffs_++ % 2 == 0) ? 1.0f : -1.0f;
     const glm::vec2 back = -heading, across(heading.y * side, -heading.x * side);
     const glm::vec2 dir = back + across;
-    backOff_ = glm::length(dir) > 1e-4f ? glm::normalize(dir) : glm::vec2(0.0f, -1.0f);
-    backOffUntil_ = now + backOffFor;
+    unstick_.backOff = glm::length(dir) > 1e-4f ? glm::normalize(dir) : glm::vec2(0.0f, -1.0f);
+    unstick_.backOffUntil = now + unsticking.backOffFor;
     return true;
 }
 
@@ -530,13 +527,14 @@ void AutoplayBot::Steer(GameManager& gm) {
     // (going to and fro between two plans moves the runner, but not on).
     if (const FinalPlatform* finish = world().FindObjectOfType<FinalPlatform>()) {
         const float toGoal = glm::length(XZ(finish->transform().position()) - XZ(pos));
-        if (moved || toGoal < bestToGoal_ - 1.0f) {
-            bestToGoal_ = toGoal;
-            bestSince_ = now;
-        } else if (now - bestSince_ > noProgressFor && backOffUntil_ < 0.0) {
-            blocked_.push_back(XZ(pos));
-            bestSince_ = now;
-            backOffNow_ = true;
+        if (moved || toGoal < unstick_.bestToGoal - 1.0f) {
+            unstick_.bestToGoal = toGoal;
+            unstick_.bestSince = now;
+        } else if (now - unstick_.bestSince > unsticking.noProgressFor &&
+                   unstick_.backOffUntil < 0.0) {
+            unstick_.blocked.push_back(XZ(pos));
+            unstick_.bestSince = now;
+            unstick_.backOffNow = true;
         }
     }
     while (!route_.empty() && glm::length(XZ(route_.front()) - XZ(pos)) < 0.7f) {
@@ -552,16 +550,17 @@ void AutoplayBot::Steer(GameManager& gm) {
     // the rebuild rather than walk into the gap, fall, reappear and walk into it again. The wait
     // is clear of the bridge's tiles, which a runner standing on them would bring down again.
     const bool gap = GapAhead(*player, pos);
-    if (!gap) waitSince_ = -1.0;
+    if (!gap) unstick_.waitSince = -1.0;
     glm::vec2 d = XZ(route_.front()) - XZ(pos);
     float len = glm::length(d);
     if (len > 1e-4f) d /= len;
-    if (gap && (waitSince_ < 0.0 || now - waitSince_ < bridgeWaitLimit)) {
-        if (waitSince_ < 0.0) waitSince_ = now;
+    if (gap &&
+        (unstick_.waitSince < 0.0 || now - unstick_.waitSince < unsticking.bridgeWaitLimit)) {
+        if (unstick_.waitSince < 0.0) unstick_.waitSince = now;
         // Standing still on purpose is neither being stuck nor getting nowhere.
-        stuckFrom_ = pos;
-        stuckSince_ = now;
-        bestSince_ = now;
+        unstick_.stuckFrom = pos;
+        unstick_.stuckSince = now;
+        unstick_.bestSince = now;
         const Platform* island = player->_lastPlatform.Get();
         const glm::vec2 away = island ? XZ(island->transform().position()) - XZ(pos) : glm::vec2(0);
         if (!NearBridgeTile(gm, pos) || glm::length(away) < 0.5f) {
@@ -571,7 +570,7 @@ void AutoplayBot::Steer(GameManager& gm) {
         d = glm::normalize(away);
         len = 1.5f;
     } else if (Stuck(pos, d, now)) {
-        d = backOff_;
+        d = unstick_.backOff;
         len = 1.5f;
     }
 

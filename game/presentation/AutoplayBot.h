@@ -47,22 +47,26 @@ public:
     // Seconds into the race at which the bot stops, lets go and taps the pause button (a
     // screenshot of the open menu); below 0 it never does.
     float openPauseAt = -1.0f;
-    // Seconds of game time over which the runner must get somewhere (stuckDistance world units)
-    // before the bot counts it as stuck against something.
-    float stuckAfter = 2.0f;
-    float stuckDistance = 0.75f;
-    // Seconds the bot steers away and sideways once stuck, before it plans again.
-    float backOffFor = 0.8f;
-    // Seconds without coming a unit closer to the finish after which the bot counts its way as
-    // blocked where it stands (a crumbled bridge's rebuild takes 5 s, a pile fetched about as
-    // long).
-    float noProgressFor = 15.0f;
-    // Extra cost, in world units, of a way through a place where the runner got stuck twice.
-    float blockedPenalty = 60.0f;
-    // Seconds the bot waits at a bridge's end for its fallen tiles to rise again, when it has
-    // too few tiles in hand to lay over the gap (a rebuild takes about 7 s from the first step);
-    // after that it goes anyway.
-    float bridgeWaitLimit = 12.0f;
+    // When the bot counts its runner as stuck or its way as blocked, and how it gets out.
+    struct Unsticking {
+        // Seconds of game time over which the runner must get somewhere (stuckDistance world
+        // units) before the bot counts it as stuck against something.
+        float stuckAfter = 2.0f;
+        float stuckDistance = 0.75f;
+        // Seconds the bot steers away and sideways once stuck, before it plans again.
+        float backOffFor = 0.8f;
+        // Seconds without coming a unit closer to the finish after which the bot counts its way
+        // as blocked where it stands (a crumbled bridge's rebuild takes 5 s, a pile fetched about
+        // as long).
+        float noProgressFor = 15.0f;
+        // Extra cost, in world units, of a way through a place where the runner got stuck twice.
+        float blockedPenalty = 60.0f;
+        // Seconds the bot waits at a bridge's end for its fallen tiles to rise again, when it has
+        // too few tiles in hand to lay over the gap (a rebuild takes about 7 s from the first
+        // step); after that it goes anyway.
+        float bridgeWaitLimit = 12.0f;
+    };
+    Unsticking unsticking;
     // Seconds of game time a level may take from its load to its result; beyond it the level
     // ends as timed out. A race takes well under a minute, a lost one a little longer.
     double levelTimeLimit = 240.0;
@@ -74,9 +78,9 @@ public:
     // True once a level has timed out: the bot stops playing.
     bool TimedOut() const { return timedOut_; }
     // True while the bot steers away from a place where the runner got stuck.
-    bool BackingOff() const { return backOffUntil_ >= 0.0; }
+    bool BackingOff() const { return unstick_.backOffUntil >= 0.0; }
     // True while the bot stands at a bridge's end for its fallen tiles to come back.
-    bool WaitingForBridge() const { return waitSince_ >= 0.0; }
+    bool WaitingForBridge() const { return unstick_.waitSince >= 0.0; }
 
     void Update() override;
 
@@ -112,21 +116,24 @@ private:
     std::vector<glm::vec3> route_;
     // For each route point, the bridge the runner walks along to reach it, or none.
     std::vector<engine::Ref<Bridge>> routeBridges_;
-    double waitSince_ = -1.0;  // game time the wait at a bridge's end began, or -1
     glm::vec3 lastPos_{0.0f};
     double levelSince_ = 0.0;  // game time the current level began (or the last result)
     bool timedOut_ = false;
-    glm::vec3 stuckFrom_{0.0f};  // where the runner was at stuckSince_
-    double stuckSince_ = 0.0;
-    double backOffUntil_ = -1.0;
-    glm::vec2 backOff_{0.0f};
-    int backOffs_ = 0;  // alternates the side of the detour
-    // Where the runner got stuck this level (x-z); a place it gets stuck at twice counts as
-    // blocked, and ways through it cost blockedPenalty more.
-    std::vector<glm::vec2> stuckAt_, blocked_;
-    float bestToGoal_ = 0.0f;  // closest the runner came to the finish this level (world units)
-    double bestSince_ = 0.0;
-    bool backOffNow_ = false;  // no progress: back off in the next steer
+    int backOffs_ = 0;  // alternates the side of the detour, from race to race
+    // Where the bot stands in getting unstuck; starts afresh with each race (game times in s).
+    struct UnstickState {
+        double waitSince = -1.0;    // the wait at a bridge's end began, or -1
+        glm::vec3 stuckFrom{0.0f};  // where the runner was at stuckSince
+        double stuckSince = 0.0;
+        double backOffUntil = -1.0;  // -1 when not backing off
+        glm::vec2 backOff{0.0f};     // the back-off's direction (world x-z)
+        // Where the runner got stuck (x-z); a place it gets stuck at twice counts as blocked,
+        // and ways through it cost blockedPenalty more.
+        std::vector<glm::vec2> stuckAt, blocked;
+        float bestToGoal = 0.0f;  // closest the runner came to the finish (world units)
+        double bestSince = 0.0;
+        bool backOffNow = false;  // no progress: back off in the next steer
+    } unstick_;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
 #include "tests/TempDir.h"
 #include "tests/engine/platform/sdl/GlContextFixture.h"
 
@@ -117,18 +118,34 @@ TEST_F(FrontendTest, TheGamesVsyncCountReachesTheWindow) {
     EXPECT_FALSE(frontend->pacedBySwap());
 }
 
+// The renderer is made on a thread of its own while the game loads; once waited for, its context
+// is current here again and the engine draws through it.
+TEST_F(FrontendTest, TheRendererIsTheEnginesAndItsContextCurrentOnceWaitedFor) {
+    frontend->WaitForRenderer();
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_NE(&engine::Graphics::Backend(), &engine::Graphics::NullBackend());
+    world.CreateObject("Camera").AddComponent<engine::Camera>();
+    const uint64_t nullFrames = engine::Graphics::NullBackend().framesBegun;
+    frontend->BeginFrame(world);
+    world.Step(1.0f / 60.0f);
+    frontend->EndFrame(world);
+    EXPECT_EQ(engine::Graphics::NullBackend().framesBegun, nullFrames);
+    EXPECT_TRUE(frontend->WriteScreenshot((dir.path() / "first.png").string()));
+}
+
 TEST_F(FrontendTest, F12WritesANumberedPictureIntoTheDataDirectory) {
     dir.Write("screenshot-1.png", "an earlier run's");
     // Nothing drawn yet: no picture, and no file pretending to be one.
     EXPECT_FALSE(frontend->WriteScreenshot((dir.path() / "none.png").string()));
     EXPECT_FALSE(fs::exists(dir.path() / "none.png"));
     world.CreateObject("Camera").AddComponent<engine::Camera>();
-    world.Step(1.0f / 60.0f);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_F12;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
+    // A frame as the app runs it: events, the world's step, the picture shown.
     frontend->BeginFrame(world);
+    world.Step(1.0f / 60.0f);
     frontend->EndFrame(world);
     EXPECT_EQ(dir.Read("screenshot-1.png"), "an earlier run's");
     const std::string png = dir.Read("screenshot-2.png");

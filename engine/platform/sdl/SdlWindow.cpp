@@ -161,8 +161,16 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
 
-void Window::MakeCurrent() {
-    SDL_GL_MakeCurrent(window_, context_);
+bool Window::MakeCurrent() {
+    return SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
+bool Window::ReleaseContext() {
+    return SDL_GL_MakeCurrent(window_, nullptr) == 0;
+}
+
+void Window::EndThread() {
+    SDL_TLSCleanup();
 }
 
 void Window::SetFullscreen(bool fullscreen) {

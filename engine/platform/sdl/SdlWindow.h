@@ -37,8 +37,15 @@ public:
     // In screen units, as the window manager sees it.
     glm::ivec2 WindowSize() const;
     void SwapBuffers();
-    // Makes this window's context current on the calling thread.
-    void MakeCurrent();
+    // Makes this window's context current on the calling thread; false (SDL says why) when it
+    // cannot be. A context is current on one thread at a time: the thread that has it releases
+    // it before another takes it.
+    bool MakeCurrent();
+    // No context is current on the calling thread any more (the window's is free to move).
+    bool ReleaseContext();
+    // A thread that SDL did not start calls this before it ends, once it has used the context:
+    // SDL keeps data for each thread that only its own threads free.
+    static void EndThread();
 
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;

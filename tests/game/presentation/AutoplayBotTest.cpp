@@ -88,9 +88,9 @@ struct Held {
 
 TEST(AutoplayBotTest, NoticesARunnerThatGetsNowhereAndBacksOffAnotherWay) {
     Held h;
-    h.HoldFor(h.bot->stuckAfter * 0.5f);
+    h.HoldFor(h.bot->unsticking.stuckAfter * 0.5f);
     EXPECT_FALSE(h.bot->BackingOff()) << "a moment's stop is not being stuck";
-    h.HoldFor(h.bot->stuckAfter * 0.5f + 0.1f);
+    h.HoldFor(h.bot->unsticking.stuckAfter * 0.5f + 0.1f);
     ASSERT_TRUE(h.bot->BackingOff());
     ASSERT_FALSE(h.bot->Route().empty());
     // The joystick now points away from the way the bot was going.
@@ -103,7 +103,7 @@ TEST(AutoplayBotTest, NoticesARunnerThatGetsNowhereAndBacksOffAnotherWay) {
         glm::vec2(engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.3f);
     EXPECT_LT(glm::dot(glm::normalize(ahead), glm::normalize(stick)), 0.0f);
     // Let go, the back-off ends and the bot plans again from where it is.
-    h.r.Seconds(h.bot->backOffFor + 0.1f);
+    h.r.Seconds(h.bot->unsticking.backOffFor + 0.1f);
     EXPECT_FALSE(h.bot->BackingOff());
     EXPECT_TRUE(h.results.empty());
 }

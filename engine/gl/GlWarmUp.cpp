@@ -1,0 +1,112 @@
+#include "engine/gl/GlWarmUp.h"
+
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/gl/GlRenderBackend.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Texture.h"
+
+namespace engine::gl {
+
+namespace {
+
+// A camera at the origin looking along +z, the draws a few units in front of it: every draw is
+// in view and inside the sun's shadow map, so none is culled.
+constexpr float kFieldOfView = 60.0f;        // degrees
+constexpr float kNear = 0.3f, kFar = 50.0f;  // world units
+constexpr float kDrawDepth = 6.0f;           // world units in front of the camera
+constexpr float kDrawSpacing = 1.0f;         // world units between the draws
+constexpr int kSpriteSide = 4;               // pixels
+constexpr float kUiSide = 8.0f;              // pixels: the UI draws' boxes
+constexpr float kTextSize = 24.0f;           // pixels
+
+// The camera of a race's first frame: the sun's shadows, the opaque scenery's depth and its
+// copy for the water's shore band, the three mesh shaders, a label over a runner.
+CameraFrame Camera(const Mesh& tile, int width, int height) {
+    CameraFrame f;
+    f.camera = "warm-up";
+    f.pixelWidth = width;
+    f.pixelHeight = height;
+    f.nearClip = kNear;
+    f.farClip = kFar;
+    f.view = glm::lookAtLH(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0, 1, 0));
+    f.projection =
+        glm::perspectiveLH_NO(glm::radians(kFieldOfView),
+                              static_cast<float>(width) / static_cast<float>(height), kNear, kFar);
+    f.depthTextureMode = 1;  // the water's shore band
+    f.clearFlags = CameraClearFlags::SolidColor;
+    LightDraw sun;
+    sun.direction = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+    sun.shadows = true;
+    f.lights.push_back(sun);
+    float x = -kDrawSpacing;
+    for (const PropertyId shader : {kShaderStandard, kShaderUnlit, kShaderWater}) {
+        MeshDraw d;
+        d.mesh = &tile;
+        d.shader = shader;
+        d.model = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, kDrawDepth));
+        d.firstProperty = static_cast<uint32_t>(f.properties.size());
+        f.properties.push_back({kPropertyColor, glm::vec4(0.5f, 0.6f, 0.7f, 1.0f)});
+        if (shader == kShaderWater)
+            f.properties.push_back({kPropertyDeepWater, glm::vec4(0.1f, 0.2f, 0.4f, 1.0f)});
+        d.propertyCount = static_cast<uint32_t>(f.properties.size()) - d.firstProperty;
+        f.draws.push_back(d);
+        x += kDrawSpacing;
+    }
+    LabelDraw label;
+    label.runs.push_back({"1st", kTextSize, Color::White()});
+    label.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, kDrawDepth));
+    f.labels.push_back(label);
+    return f;
+}
+
+// A canvas with a plain and a sprite image and a text.
+CanvasFrame Canvas(const Texture& sprite, int width, int height) {
+    CanvasFrame c;
+    c.canvas = "warm-up";
+    c.screenWidth = width;
+    c.screenHeight = height;
+    for (const Texture* texture : {static_cast<const Texture*>(nullptr), &sprite}) {
+        UiDraw d;
+        d.kind = UiDrawKind::Image;
+        d.rect = glm::vec4(texture ? kUiSide : 0.0f, 0.0f, kUiSide, kUiSide);
+        d.color = Color::White();
+        d.texture = texture;
+        c.draws.push_back(d);
+    }
+    UiDraw text;
+    text.kind = UiDrawKind::Text;
+    text.rect = glm::vec4(0.0f, kUiSide, 8.0f * kUiSide, 4.0f * kUiSide);
+    text.runs.push_back({"3 2 1", kTextSize, Color::White()});
+    text.fontSize = kTextSize;
+    c.draws.push_back(text);
+    return c;
+}
+
+}  // namespace
+
+void WarmUp(GlRenderBackend& renderer, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const std::shared_ptr<Mesh> tile = Mesh::HexPrism();
+    const std::shared_ptr<Texture> sprite =
+        Texture::FromPixels(kSpriteSide, kSpriteSide,
+                            std::vector<uint8_t>(kSpriteSide * kSpriteSide * 4, 255), "warm-up");
+    FrameInfo info;
+    info.screenWidth = width;
+    info.screenHeight = height;
+    renderer.BeginFrame(info);
+    renderer.SubmitCamera(Camera(*tile, width, height));
+    renderer.SubmitCanvas(Canvas(*sprite, width, height));
+    renderer.EndFrame();
+    renderer.SetPresentTarget(0, width, height);
+    renderer.Present();
+    // The drawing itself is done now, not when the game's first frame waits for the picture.
+    glFinish();
+}
+
+}  // namespace engine::gl
