@@ -316,6 +316,13 @@ void App::Frame(float dt) {
                            std::to_string(std::lround(startup_.TotalMs())) + " ms after start (" +
                            startup_.Line() + ")");
     }
+    if (frontend_ && !levelShown_ && aids_ && aids_->race && aids_->race->LevelReady()) {
+        // The game builds its first level in the frames after the first: the course on screen.
+        levelShown_ = true;
+        engine::Log::Debug("first level shown " +
+                           std::to_string(std::lround(startup_.ElapsedMs())) +
+                           " ms after start, in frame " + std::to_string(frames_ + 1));
+    }
     ++frames_;
     if (aids_ && aids_->race) {
         if (aids_->race->NothingToPlay()) status_ = 1;  // the game said why

@@ -77,6 +77,7 @@ private:
     bool started_ = false;
     bool quitRequested_ = false;
     bool firstLevelEnded_ = false;  // seen by Frame
+    bool levelShown_ = false;       // a frame with the first level built has been presented
     bool firstLevelEndTaken_ = false;
 };
 

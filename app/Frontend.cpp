@@ -146,9 +146,10 @@ void Frontend::MakeRenderer(glm::ivec2 drawable) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     renderer_ = std::make_unique<engine::gl::GlRenderBackend>();
-    renderer_->SetGizmos(config_.gizmos);
     const Clock::time_point made = Clock::now();
     engine::gl::WarmUp(*renderer_, drawable.x, drawable.y);
+    // After the warm-up, which would read the debug lines the scene may be adding meanwhile.
+    renderer_->SetGizmos(config_.gizmos);
     makeMs_ = std::chrono::duration<double, std::milli>(made - start).count();
     warmUpMs_ = std::chrono::duration<double, std::milli>(Clock::now() - made).count();
 }

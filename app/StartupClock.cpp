@@ -15,6 +15,10 @@ double StartupClock::TotalMs() const {
     return std::chrono::duration<double, std::milli>(last_ - start_).count();
 }
 
+double StartupClock::ElapsedMs() const {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+}
+
 std::string StartupClock::Line() const {
     std::string line;
     for (const auto& [name, ms] : phases_) {

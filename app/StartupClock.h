@@ -18,6 +18,8 @@ public:
     void Mark(std::string name);
     // Milliseconds from the start to the last mark.
     double TotalMs() const;
+    // Milliseconds from the start to now.
+    double ElapsedMs() const;
     // "window 120 ms, scene 30 ms, ..." in the order marked.
     std::string Line() const;
     const std::vector<std::pair<std::string, double>>& phases() const { return phases_; }

@@ -67,12 +67,10 @@ struct ScalingCourse {
     }
     // The tile part of the level clearing: every laid and bridge tile back to the pool.
     void ClearTiles(bool bridges) {
-        for (const auto& t : race.gm->placedHexagons)
-            if (engine::SceneObject* o = t.Get()) race.pool->destroy(*o);
+        race.pool->destroy(race.gm->placedHexagons);
         race.gm->placedHexagons.clear();
         if (!bridges) return;
-        for (const auto& t : race.gm->bridgeHexagons)
-            if (engine::SceneObject* o = t.Get()) race.pool->destroy(*o);
+        race.pool->destroy(race.gm->bridgeHexagons);
         race.gm->bridgeHexagons.clear();
     }
     // Lays and clears `tiles` once, so that the pool holds every tile a benchmark then lays.
@@ -140,10 +138,12 @@ BENCHMARK(BM_ScalingRaceFrameTiles)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 
+// One runner (the player, standing) is the frame without opponents: what the course costs.
 void BM_ScalingRaceFrameRunners(benchmark::State& state) {
     RaceFrame(state, 2000, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_ScalingRaceFrameRunners)
+    ->Arg(1)
     ->Arg(4)
     ->Arg(16)
     ->Arg(64)

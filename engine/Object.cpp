@@ -45,6 +45,11 @@ uint32_t Object::SlotGeneration() const {
     return Table().slots[slot_].generation;
 }
 
+void Object::PrefetchSlot(uint32_t slot) {
+    const SlotTable& t = Table();
+    if (slot < t.slots.size()) __builtin_prefetch(&t.slots[slot]);
+}
+
 Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     SlotTable& t = Table();
     if (slot >= t.slots.size()) return nullptr;

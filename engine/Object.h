@@ -22,6 +22,8 @@ public:
 
     // Resolves a slot to its live object, or nullptr when the generation no longer matches.
     static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Asks the memory for a slot's entry without waiting for it (loops over thousands of handles).
+    static void PrefetchSlot(uint32_t slot);
 
 private:
     uint32_t slot_;

@@ -43,6 +43,8 @@ public:
     T* operator->() const { return Checked(Get()); }
     T& operator*() const { return *Checked(Get()); }
     explicit operator bool() const { return Get() != nullptr; }
+    // Asks the memory for what Get() reads, without waiting for it.
+    void Prefetch() const { Object::PrefetchSlot(slot_); }
     void Reset() { slot_ = generation_ = 0; }
 
     // A handle of a derived type when the target is one, else an empty handle.

@@ -18,6 +18,32 @@ bool SceneObject::IsDead(const Component& c) {
     return c.dead_;
 }
 
+void SceneObject::Prefetch(int depth) const {
+    constexpr size_t kLine = 64;  // bytes
+    // What switching an object off reads of it: its parent and children, its components.
+    const auto hot = [](const SceneObject& o) {
+        __builtin_prefetch(&o.transform_);
+        __builtin_prefetch(&o.components_);
+        __builtin_prefetch(&o.activeSelf_);
+    };
+    switch (depth) {
+        case 0:
+            hot(*this);
+            break;
+        case 1:
+            __builtin_prefetch(components_.data());
+            __builtin_prefetch(transform_.children().data());
+            break;
+        default:
+            for (const auto& c : components_) {
+                __builtin_prefetch(c.get());
+                __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + kLine);
+            }
+            for (const Transform* child : transform_.children()) hot(child->gameObject());
+            break;
+    }
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

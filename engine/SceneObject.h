@@ -48,6 +48,11 @@ public:
     // Scene group the object belongs to (0 = survives scene loads).
     int scene() const;
     bool isTemplate() const { return template_; }
+    // Asks the memory for what switching the object off reads, without waiting for it: a loop
+    // over thousands of objects out of the cache calls it for objects some places ahead of the
+    // one it works on, with `depth` 0 (the object itself), 1 (its component and child lists,
+    // read from the object) and 2 (the components and children, read from those lists).
+    void Prefetch(int depth) const;
     bool destroyPending() const { return destroyPending_; }
 
     // Adds a component; when the object is active, Awake and OnEnable run at once.

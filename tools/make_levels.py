@@ -13,12 +13,13 @@ import sys
 import contentjson as cj
 
 GEN = "tools/make_levels.py"
+DECK_WIDTH = 2  # world units across a bridge, unless a course says otherwise
 
 
 # Island: (x, z, width, depth) of its top face; the first is the start, the last the finish.
 # Bridge: (from island, to island, x offset at the start edge, x offset at the end edge); a start
 # offset of None puts the start on the line from the first island's centre to the far end.
-# Spawner: (island, dx, dz, amount, whole seconds, cumulative).
+# Spawner: (island, dx, dz, amount, whole seconds, cumulative). bridge_width: the decks' width.
 COURSES = [
     dict(name="First Steps", islands=[(0, 0, 14, 12), (0, 22, 12, 10), (0, 42, 16, 12)],
          # Two bridges over each gap, so that one crumbling under the runners ahead never blocks.
@@ -26,6 +27,10 @@ COURSES = [
          # there the straight run to either far end stays on its bridge instead of crossing open
          # water, which a runner without tiles cannot do.
          bridges=[(0, 1, None, -4.5), (0, 1, None, 4.5), (1, 2, None, -6), (1, 2, None, 6)],
+         # Wide decks: the most wobbly opponent sways up to about 1.8 units either side of its
+         # line, and on a 2-wide deck one without tiles fell in at every try until the bridge
+         # behind it had rebuilt.
+         bridge_width=4,
          spawners=[(1, 0, 0, 6, 3, False)]),
     dict(name="Side Step", islands=[(0, 0, 14, 12), (-8, 22, 10, 10), (6, 40, 10, 10),
                                     (0, 60, 16, 12)],
@@ -154,7 +159,7 @@ def island_node(kind, i, island, spawners, seed=0):
     return node
 
 
-def bridge_node(i, a, b):
+def bridge_node(i, a, b, width):
     (ax, az), (bx, bz) = a, b
     length = math.hypot(bx - ax, bz - az)
     yaw = math.degrees(math.atan2(bx - ax, bz - az))
@@ -162,11 +167,11 @@ def bridge_node(i, a, b):
             "position": [r((ax + bx) / 2), 0, r((az + bz) / 2)],
             "rotation": [0, r(yaw), 0],
             "overrides": {
-                "Mesh": {"scale": [2, 0.2, r(length)]},
+                "Mesh": {"scale": [width, 0.2, r(length)]},
                 "Handles/Start": {"position": [0, 0, r(-length / 2)]},
                 "Handles/End": {"position": [0, 0, r(length / 2)]},
             },
-            "components": {"BoxCollider": {"size": [2, 0.2, r(length)]}}}
+            "components": {"BoxCollider": {"size": [width, 0.2, r(length)]}}}
 
 
 def level_node(n, course):
@@ -178,7 +183,7 @@ def level_node(n, course):
         A, B = islands[ia], islands[ib]
         b = edge_point(B, (A[0], A[1]), ob)
         a = edge_point(A, (B[0], B[1]), oa) if oa is not None else ray_point(A, b)
-        kids.append(bridge_node(k, a, b))
+        kids.append(bridge_node(k, a, b, course.get("bridge_width", DECK_WIDTH)))
     for i, isl in enumerate(islands):
         kind = "start_island" if i == 0 else "finish_island" if i == len(islands) - 1 else "island"
         kids.append(island_node(kind, i, isl, course.get("spawners", []), n))

@@ -105,10 +105,12 @@ void GlOverlay::Line(const glm::vec3& from, const glm::vec3& to, const glm::vec4
     batches_.back().count += 2;
 }
 
-void GlOverlay::Glyphs(const TextLayoutResult& text, const glm::mat4& placement) {
+void GlOverlay::Glyphs(const TextLayoutResult& text, const glm::mat4& placement,
+                       const Color* only) {
     auto at = [&](float x, float y) { return glm::vec3(placement * glm::vec4(x, y, 0.0f, 1.0f)); };
     for (const GlyphQuad& q : text.quads) {
-        const glm::vec4 color = Premultiplied(q.color);
+        const glm::vec4 color =
+            Premultiplied(only ? Color(only->r, only->g, only->b, only->a * q.color.a) : q.color);
         if (color.a <= 0.0f) continue;
         const float x0 = q.rect.x, y0 = q.rect.y, x1 = x0 + q.rect.z, y1 = y0 + q.rect.w;
         // The atlas is uploaded top row first: its t runs down the image.

@@ -59,8 +59,10 @@ public:
     void Rect(const glm::vec2& lo, const glm::vec2& hi, const glm::vec2& uvLo,
               const glm::vec2& uvHi, const glm::vec4& color, float mode);
     void Line(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
-    // The laid-out glyphs, their layout pixels (x right, y up) taken through `placement`.
-    void Glyphs(const TextLayoutResult& text, const glm::mat4& placement);
+    // The laid-out glyphs, their layout pixels (x right, y up) taken through `placement`; all in
+    // `color` (its alpha times each glyph's) when one is given, else each in its own.
+    void Glyphs(const TextLayoutResult& text, const glm::mat4& placement,
+                const Color* color = nullptr);
 
     // Draws everything added since Clear into the bound framebuffer, positions taken through
     // `viewProj`. Returns the number of draw calls made.

@@ -29,6 +29,8 @@ constexpr GLint kUnitMain = 0, kUnitShadow = 1, kUnitSceneDepth = 2;
 // How far from the camera (world units) the shadow map reaches: the course in
 // view, not the horizon.
 constexpr float kShadowDistance = 70.0f;
+// How far the sea's swell lifts it (world units): surfaces that high under its mean level show.
+constexpr float kSeaSwell = 0.1f;
 // The sun of a frame without a directional light: from behind the camera's
 // left, high.
 constexpr glm::vec3 kDefaultSunForward{0.35f, -0.8f, 0.45f};
@@ -136,6 +138,43 @@ struct BatchList {
     }
 };
 
+struct Caster {
+    const GlMesh* mesh;
+    MeshInstance instance;
+    glm::vec3 centre;
+    float radius;
+};
+
+// The points where the edges of the frustum with `corners` (bit 0: x, 1: y, 2: near / far)
+// cross or lie between the heights `bottom` and `top`: their bounds are the bounds of that part
+// of the frustum. All eight corners when it has none (nothing in view between those heights).
+const std::vector<glm::vec3>& ClipToHeights(const glm::vec3 (&corners)[8], float bottom, float top,
+                                            std::vector<glm::vec3>& points) {
+    points.clear();
+    if (bottom <= top) {
+        for (int i = 0; i < 8; ++i)
+            for (const int bit : {1, 2, 4}) {
+                if (i & bit) continue;
+                const glm::vec3 a = corners[i], b = corners[i | bit];
+                float t0 = 0.0f, t1 = 1.0f;
+                const float dy = b.y - a.y;
+                if (std::abs(dy) < 1e-6f) {
+                    if (a.y < bottom || a.y > top) continue;
+                } else {
+                    float ta = (bottom - a.y) / dy, tb = (top - a.y) / dy;
+                    if (ta > tb) std::swap(ta, tb);
+                    t0 = std::max(t0, ta);
+                    t1 = std::min(t1, tb);
+                    if (t0 > t1) continue;
+                }
+                points.push_back(a + (b - a) * t0);
+                points.push_back(a + (b - a) * t1);
+            }
+    }
+    if (points.empty()) points.assign(std::begin(corners), std::end(corners));
+    return points;
+}
+
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     void Free() {
@@ -194,13 +233,13 @@ void MakeDepthTarget(int w, int h, bool shadowCompare, const char* what, GLuint&
 // BillboardBehaviour turns that toward the camera), rasterised at about the
 // pixels the label covers where it stands so that it is sharp near and far.
 void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
-              float pixelsPerUnit, std::vector<TextRun>& runs) {
+              float pixelsPerUnit) {
     // TextMesh: characterSize world units per 10 points.
     constexpr float kUnitsPerPointPerCharacterSize = 0.1f;
     // Glyphs from a pixel (far away) to a few times the size they are authored at
     // (close up).
     constexpr float kMinPixelsPerPoint = 0.02f, kMaxPixelsPerPoint = 4.0f;
-    if (l.runs.empty()) return;
+    if (!l.runs || l.runs->empty()) return;
     const glm::vec4 clip = viewProj * l.model[3];
     if (clip.w <= 1e-4f) return;  // behind the camera
     const float localPerPoint = l.characterSize * kUnitsPerPointPerCharacterSize;
@@ -208,14 +247,30 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
     if (!(worldPerPoint > 0.0f)) return;
     const float pixelsPerPoint =
         std::clamp(worldPerPoint * pixelsPerUnit / clip.w, kMinPixelsPerPoint, kMaxPixelsPerPoint);
-    runs.assign(l.runs.begin(), l.runs.end());
-    for (TextRun& r : runs) r.size *= pixelsPerPoint;
     TextLayoutOptions options;
     options.alignment = l.anchor;
     options.wrap = false;
-    const TextLayoutResult laid = LayoutText(runs, l.font, glm::vec4(0.0f), options);
-    overlay.Glyphs(laid, glm::scale(l.model, glm::vec3(localPerPoint / pixelsPerPoint,
-                                                       localPerPoint / pixelsPerPoint, 1.0f)));
+    options.sizeScale = pixelsPerPoint;
+    const TextLayoutResult laid = LayoutText(*l.runs, l.font, glm::vec4(0.0f), options);
+    const glm::mat4 placement = glm::scale(
+        l.model, glm::vec3(localPerPoint / pixelsPerPoint, localPerPoint / pixelsPerPoint, 1.0f));
+    // A dark rim around the letters (the glyphs again, shifted a pixel and a half each way), so
+    // that white names read over pale sand as well as over the sea.
+    constexpr float kOutlinePixels = 1.5f;
+    constexpr Color kOutline{0.08f, 0.1f, 0.16f, 0.75f};
+    constexpr float kDiagonal = 0.7071f;
+    const glm::vec2 directions[] = {{1, 0},
+                                    {-1, 0},
+                                    {0, 1},
+                                    {0, -1},
+                                    {kDiagonal, kDiagonal},
+                                    {-kDiagonal, kDiagonal},
+                                    {kDiagonal, -kDiagonal},
+                                    {-kDiagonal, -kDiagonal}};
+    for (const glm::vec2& d : directions)
+        overlay.Glyphs(laid, glm::translate(placement, glm::vec3(d * kOutlinePixels, 0.0f)),
+                       &kOutline);
+    overlay.Glyphs(laid, placement);
 }
 
 }  // namespace
@@ -251,14 +306,15 @@ struct GlRenderBackend::Impl {
     GLuint emptyVao = 0;
 
     BatchList main, shadow;
-    std::vector<uint32_t> order;  // main's batches in drawing order
+    std::vector<Caster> casters;       // opaque lit draws, for the shadow map once it is fitted
+    std::vector<glm::vec3> fitPoints;  // scratch for fitting it
+    std::vector<uint32_t> order;       // main's batches in drawing order
     std::vector<MeshInstance> upload;
     struct ParticleVertex {
         glm::vec4 centerSize;
         glm::vec4 color;
     };
     std::vector<ParticleVertex> particleData;
-    std::vector<TextRun> labelRuns;
 
     void Resize(int w, int h, int samples) {
         if (w == width && h == height) return;
@@ -482,43 +538,14 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         shadows = sun->shadows;
     }
 
-    // The shadow map covers the camera's frustum out to kShadowDistance.
-    glm::mat4 lightViewProj(1.0f);
-    if (shadows) {
-        const glm::mat4 inv = glm::inverse(viewProj);
-        const float shadowFar = std::min(f.farClip, kShadowDistance);
-        // NDC depth of shadowFar in the camera's projection.
-        const glm::vec4 farClip = f.projection * glm::vec4(0.0f, 0.0f, shadowFar, 1.0f);
-        const float farNdc = farClip.z / farClip.w;
-        glm::vec3 corners[8];
-        glm::vec3 centre(0.0f);
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
-                                (i & 4) ? farNdc : -1.0f, 1.0f);
-            const glm::vec4 w = inv * ndc;
-            corners[i] = glm::vec3(w) / w.w;
-            centre += corners[i] / 8.0f;
-        }
-        const glm::vec3 up =
-            std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        for (const glm::vec3& c : corners) {
-            const glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        // Casters up to 100 units toward the sun still shade the view.
-        lightViewProj =
-            glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
-            lightView;
-    }
-    const Frustum lightFrustum(lightViewProj);
-
     // Sort the draws into batches.
     m.main.Reset();
     m.shadow.Reset();
+    m.casters.clear();
     bool hasWater = false;
+    // The heights that take shadows in view: from the sea's surface (nothing under it shows) or
+    // the lowest surface in view up to the highest.
+    float seaLevel = -1e30f, lowest = 1e30f, highest = -1e30f;
     for (const MeshDraw& d : f.draws) {
         if (!d.mesh) continue;
         const GlMesh* gm = meshes_.Get(*d.mesh);
@@ -550,11 +577,55 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             if (kind == Kind::Water) {
                 b.deepWater = deep;
                 hasWater = true;
+                seaLevel = std::max(seaLevel, centre.y);
+            } else {
+                lowest = std::min(lowest, centre.y - radius);
+                highest = std::max(highest, centre.y + radius);
             }
         }
-        if (shadows && kind == Kind::Lit && !transparent && lightFrustum.Sees(centre, radius))
-            m.shadow.For(kind, gm, 0, false).instances.push_back(inst);
+        if (shadows && kind == Kind::Lit && !transparent)
+            m.casters.push_back({gm, inst, centre, radius});
     }
+
+    // The shadow map covers the part of the camera's frustum, out to kShadowDistance, between
+    // those heights: the course in view, not the sky above it or the sea bed under it, so that
+    // its texels are spent where shadows fall.
+    glm::mat4 lightViewProj(1.0f);
+    if (shadows) {
+        const glm::mat4 inv = glm::inverse(viewProj);
+        const float shadowFar = std::min(f.farClip, kShadowDistance);
+        // NDC depth of shadowFar in the camera's projection.
+        const glm::vec4 farClip = f.projection * glm::vec4(0.0f, 0.0f, shadowFar, 1.0f);
+        const float farNdc = farClip.z / farClip.w;
+        glm::vec3 corners[8];
+        glm::vec3 centre(0.0f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                (i & 4) ? farNdc : -1.0f, 1.0f);
+            const glm::vec4 w = inv * ndc;
+            corners[i] = glm::vec3(w) / w.w;
+            centre += corners[i] / 8.0f;
+        }
+        const glm::vec3 up =
+            std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
+        const float bottom = std::max(lowest, seaLevel - kSeaSwell);
+        const std::vector<glm::vec3>& inView = ClipToHeights(corners, bottom, highest, m.fitPoints);
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (const glm::vec3& c : inView) {
+            const glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        // Casters up to 100 units toward the sun still shade the view.
+        lightViewProj =
+            glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
+            lightView;
+    }
+    const Frustum lightFrustum(lightViewProj);
+    for (const Caster& c : m.casters)
+        if (lightFrustum.Sees(c.centre, c.radius))
+            m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -725,8 +796,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         m.overlay.Use(textures_.White());
         // Pixels per world unit at view depth 1 (the projection's vertical scale).
         const float pixelsPerUnit = 0.5f * static_cast<float>(height_) * f.projection[1][1];
-        for (const LabelDraw& l : f.labels)
-            AddLabel(m.overlay, l, viewProj, pixelsPerUnit, m.labelRuns);
+        for (const LabelDraw& l : f.labels) AddLabel(m.overlay, l, viewProj, pixelsPerUnit);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         stats_.drawCalls += m.overlay.Draw(viewProj);
     }
@@ -775,6 +845,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
             ++stats_.drawCalls;
         };
+        // The labels before them blend premultiplied colour; these quads are not premultiplied,
+        // and their corners (alpha 0) would add their colour as a square around the dot.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         drawRange(0, alphaCount);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         drawRange(alphaCount, m.particleData.size() - alphaCount);

@@ -29,8 +29,10 @@ namespace engine::gl {
 class GlUiPass;
 
 struct GlBackendOptions {
-    int msaaSamples = 4;       // held to what the context offers; 0 or 1 for none
-    int shadowMapSize = 1024;  // texels per side: about 0.05 world units each over the view
+    int msaaSamples = 4;  // held to what the context offers; 0 or 1 for none
+    // Texels per side. Fitted to the course in view (about 26 x 23 world units in a race), 768
+    // gives some 0.03 units a texel: a pixel or so where the runners are.
+    int shadowMapSize = 768;
 };
 
 // What the last frame cost the GPU interface.

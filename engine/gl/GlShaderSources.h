@@ -20,6 +20,7 @@ layout(location = 9) in vec4 aParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;  // orthographic: the shadow map's depths are linear
 uniform vec3 uSunDirection;   // toward the sun, unit
+uniform vec3 uSunColor;       // colour * intensity
 uniform float uTime;
 #ifdef WATER
 uniform vec3 uCameraPosition;
@@ -31,6 +32,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
+out vec3 vSun;          // the sun's light on the surface here, before shadowing
 out float vFade;
 // The shadow and colour passes of one mesh compute the same positions bit for bit.
 invariant gl_Position;
@@ -61,9 +63,16 @@ void main() {
     // The light's projection is orthographic, so its coordinates interpolate linearly and need
     // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
     // depths change faster across a shadow map texel.
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, uSunDirection);
     vec3 light = (uLightViewProj * world).xyz * 0.5 + 0.5;
-    float slope = 1.0 - clamp(dot(normalize(vNormal), uSunDirection), 0.0, 1.0);
+    float slope = 1.0 - clamp(facing, 0.0, 1.0);
     vShadowCoord = vec3(light.xy, light.z - (0.0015 + 0.004 * slope));
+    // The sun per vertex: the tiles' and islands' faces are flat, so that is exact there, and
+    // the few curved meshes (the runners) are small on screen. Soft wrap: light reaches a little
+    // past the terminator, so the dark sides are not black.
+    const float wrap = 0.35;
+    vSun = uSunColor * max((facing + wrap) / (1.0 + wrap), 0.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -74,14 +83,13 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadowCoord;
+in vec3 vSun;
 in float vFade;
 
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uMainTex;
 uniform vec3 uAmbient;
-uniform vec3 uSunDirection;  // toward the sun, unit
-uniform vec3 uSunColor;      // colour * intensity
 uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform int uLightCount;
@@ -132,12 +140,17 @@ void main() {
     }
 #endif
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    // Soft wrap: light reaches a little past the terminator, so the dark sides are not black.
-    const float wrap = 0.35;
-    float sun = max((dot(n, uSunDirection) + wrap) / (1.0 + wrap), 0.0);
-    vec3 light = uAmbient + uSunColor * sun * Shadow();
+#ifdef WATER
+    // What stands on the sea casts its shadow on the tiles and islands it stands on; the sea
+    // itself takes none. It lies under every pixel, and a software rasteriser that multisamples
+    // shades it even where the course hides it.
+    vec3 light = uAmbient + vSun;
+#else
+    vec3 light = uAmbient + vSun * Shadow();
+#endif
 #ifdef LOCAL_LIGHTS
+    vec3 n = normalize(vNormal);
+    const float wrap = 0.35;
     // Only the programs for frames with point or spot lights have the loop: a software
     // rasteriser pays for all eight iterations on every pixel however few lights there are.
     for (int i = 0; i < 8; ++i) {

@@ -59,12 +59,11 @@ void GlUiPass::AddImage(const UiDraw& d, float scale) {
 
 void GlUiPass::AddText(const UiDraw& d, float scale) {
     if (d.runs.empty()) return;
-    std::vector<TextRun> runs = d.runs;
-    for (TextRun& r : runs) r.size *= scale;
     TextLayoutOptions options;
     options.alignment = d.alignment;
     options.lineSpacing = d.lineSpacing;
-    const TextLayoutResult laid = LayoutText(runs, d.font, d.rect * scale, options);
+    options.sizeScale = scale;
+    const TextLayoutResult laid = LayoutText(d.runs, d.font, d.rect * scale, options);
     if (laid.quads.empty()) return;
     overlay_.UseAny(textures_.White());
     overlay_.Glyphs(laid, glm::mat4(1.0f));

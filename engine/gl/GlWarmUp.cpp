@@ -59,7 +59,8 @@ CameraFrame Camera(const Mesh& tile, int width, int height) {
         x += kDrawSpacing;
     }
     LabelDraw label;
-    label.runs.push_back({"1st", kTextSize, Color::White()});
+    label.runs = std::make_shared<const std::vector<TextRun>>(
+        std::vector<TextRun>{{"1st", kTextSize, Color::White()}});
     label.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, kDrawDepth));
     f.labels.push_back(label);
     return f;

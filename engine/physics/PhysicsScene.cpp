@@ -19,6 +19,17 @@ namespace engine {
 using detail::BodyEntry;
 using detail::ColliderEntry;
 
+namespace detail {
+struct BatchLeaf {
+    float center[3];
+    ColliderEntry* entry;
+    btDbvtVolume volume;  // the entry's, copied so that building reads no entry again
+    btDbvtNode* node;     // its leaf, once built
+};
+
+}  // namespace detail
+using detail::BatchLeaf;
+
 namespace {
 
 std::unordered_map<const World*, std::unique_ptr<PhysicsScene>>& Scenes() {
@@ -236,30 +247,35 @@ bool SurelyApart(const ColliderEntry& capsule, const ColliderEntry& other) {
 // joins its tree at the root; smaller ones go in one by one.
 constexpr size_t kBatchLeaves = 64;
 
-struct BatchLeaf {
-    float center[3];
-    ColliderEntry* entry;
-};
+BatchLeaf MakeBatchLeaf(ColliderEntry& e) {
+    const btVector3 c = e.volume.Center();
+    return {{c.x(), c.y(), c.z()}, &e, e.volume, nullptr};
+}
 
-// A node as btDbvt makes its own (the tree frees them the same way).
-btDbvtNode* NewNode(btDbvt& tree, btDbvtNode* parent) {
+// A node as btDbvt makes its own (the tree frees them the same way), from the scene's stock
+// when it has one.
+btDbvtNode* NewNode(btDbvt& tree, std::vector<btDbvtNode*>& stock, btDbvtNode* parent) {
     btDbvtNode* node = tree.m_free;
-    if (node)
+    if (node) {
         tree.m_free = nullptr;
-    else
+    } else if (!stock.empty()) {
+        node = stock.back();
+        stock.pop_back();
+    } else {
         node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    }
     node->parent = parent;
     node->childs[0] = node->childs[1] = nullptr;
     return node;
 }
 
-// Splits at the median of the longest side of the leaves' centres, down to single leaves.
-btDbvtNode* BuildSubtree(btDbvt& tree, BatchLeaf* first, BatchLeaf* last, btDbvtNode* parent) {
-    btDbvtNode* node = NewNode(tree, parent);
+btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock, BatchLeaf* first,
+                         BatchLeaf* last, btDbvtNode* parent) {
+    btDbvtNode* node = NewNode(tree, stock, parent);
     if (last - first == 1) {
-        node->volume = first->entry->volume;
+        node->volume = first->volume;
         node->data = first->entry;
-        first->entry->leaf = node;
+        first->node = node;
         ++tree.m_leaves;
         return node;
     }
@@ -277,19 +293,28 @@ btDbvtNode* BuildSubtree(btDbvt& tree, BatchLeaf* first, BatchLeaf* last, btDbvt
     std::nth_element(first, middle, last, [axis](const BatchLeaf& x, const BatchLeaf& y) {
         return x.center[axis] < y.center[axis];
     });
-    node->childs[0] = BuildSubtree(tree, first, middle, node);
-    node->childs[1] = BuildSubtree(tree, middle, last, node);
+    node->childs[0] = BuildSubtree(tree, stock, first, middle, node);
+    node->childs[1] = BuildSubtree(tree, stock, middle, last, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
 }
 
-void InsertBatch(btDbvt& tree, std::vector<BatchLeaf>& leaves) {
-    btDbvtNode* sub = BuildSubtree(tree, leaves.data(), leaves.data() + leaves.size(), nullptr);
+void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<BatchLeaf>& leaves) {
+    btDbvtNode* sub =
+        BuildSubtree(tree, stock, leaves.data(), leaves.data() + leaves.size(), nullptr);
+    // The entries learn their leaves after the build, in a loop of their own that asks for each
+    // entry a few ahead: a store into each of thousands of entries out of the cache would
+    // otherwise stall the build at every leaf.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        if (i + kAhead < leaves.size()) __builtin_prefetch(&leaves[i + kAhead].entry->leaf, 1);
+        leaves[i].entry->leaf = leaves[i].node;
+    }
     if (!tree.m_root) {
         tree.m_root = sub;
         return;
     }
-    btDbvtNode* root = NewNode(tree, nullptr);
+    btDbvtNode* root = NewNode(tree, stock, nullptr);
     root->childs[0] = tree.m_root;
     root->childs[1] = sub;
     tree.m_root->parent = sub->parent = root;
@@ -317,6 +342,7 @@ PhysicsScene::~PhysicsScene() {
         e->transform->colliders_ = nullptr;
     }
     for (auto& b : bodies_) b->body->entry_ = nullptr;
+    for (btDbvtNode* node : spareNodes_) btAlignedFree(node);
 }
 
 void PhysicsScene::DrawGizmos() const {
@@ -423,7 +449,8 @@ void PhysicsScene::Remove(Collider& c) {
     // The shape waits on the collider for its next time in the world.
     c.keptShape_ = std::move(e->btShape);
     c.keptShapeDesc_ = e->shape;
-    e->co.setCollisionShape(nullptr);
+    // The entry's Bullet object still names the shape; nothing reads it again before the entry
+    // is made anew (NewEntry).
     std::unique_ptr<ColliderEntry> owned = SwapRemove(entries_, e->index);
     // Trigger pairs of the last step and the lists of changed, moved and new entries may still
     // point at the entry until the next pass.
@@ -474,13 +501,15 @@ std::unique_ptr<ColliderEntry> PhysicsScene::NewEntry() {
     if (spareEntries_.empty()) return std::make_unique<ColliderEntry>();
     std::unique_ptr<ColliderEntry> e = std::move(spareEntries_.back());
     spareEntries_.pop_back();
+    // Made anew in place when taken, not when given back: a level's clearing then leaves the
+    // bulk of thousands of entries (their Bullet objects) untouched, and laying the next level
+    // writes them once and allocates none.
+    e->~ColliderEntry();
+    new (e.get()) ColliderEntry();
     return e;
 }
 
 void PhysicsScene::Recycle(std::unique_ptr<ColliderEntry> e) {
-    // Made anew in place: clearing a level and laying the next one allocate no entries.
-    e->~ColliderEntry();
-    new (e.get()) ColliderEntry();
     spareEntries_.push_back(std::move(e));
 }
 
@@ -576,19 +605,32 @@ void PhysicsScene::DropDeadLeaves() {
         CollectLeaves collect;
         collect.out = &scratch_;
         if (tree.m_root) btDbvt::enumLeaves(tree.m_root, collect);
-        tree.clear();
+        // The old nodes go to the stock rather than back to the allocator: the next level's
+        // tiles are built into them.
+        if (tree.m_root) {
+            std::vector<btDbvtNode*>& open = nodeWalk_;
+            open.assign(1, tree.m_root);
+            while (!open.empty()) {
+                btDbvtNode* node = open.back();
+                open.pop_back();
+                if (node->isinternal()) {
+                    open.push_back(node->childs[0]);
+                    open.push_back(node->childs[1]);
+                }
+                spareNodes_.push_back(node);
+            }
+            tree.m_root = nullptr;
+        }
+        tree.clear();  // what is left: its spare node and its state
         tree.m_leaves = 0;
         if (scratch_.size() < kBatchLeaves) {
             for (ColliderEntry* e : scratch_) e->leaf = tree.insert(e->volume, e);
             continue;
         }
-        std::vector<BatchLeaf> batch;
-        batch.reserve(scratch_.size());
-        for (ColliderEntry* e : scratch_) {
-            const btVector3 c = e->volume.Center();
-            batch.push_back({{c.x(), c.y(), c.z()}, e});
-        }
-        InsertBatch(tree, batch);
+        std::vector<BatchLeaf>& batch = batch_;
+        batch.clear();
+        for (ColliderEntry* e : scratch_) batch.push_back(MakeBatchLeaf(*e));
+        InsertBatch(tree, spareNodes_, batch);
     }
     for (const auto& [layer, leaf] : deadLeaves_)
         if (!rebuilt[static_cast<size_t>(layer)]) trees_[static_cast<size_t>(layer)].remove(leaf);
@@ -597,28 +639,33 @@ void PhysicsScene::DropDeadLeaves() {
 
 void PhysicsScene::InsertPendingLeaves() {
     if (pendingLeaves_.empty()) return;
-    std::vector<ColliderEntry*>& todo = pendingLeaves_;
-    for (ColliderEntry* e : todo) e->leafPending = false;
-    todo.erase(std::remove_if(todo.begin(), todo.end(),
-                              [](const ColliderEntry* e) { return e->removed || e->leaf; }),
-               todo.end());
-    std::sort(todo.begin(), todo.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
-        return a->layer != b->layer ? a->layer < b->layer : a->id < b->id;
-    });
-    std::vector<BatchLeaf> batch;
+    // Sorted by (layer, id) on keys read once per entry: a comparison that read the entries
+    // would miss the cache at every step of the sort when thousands of tiles arrive.
+    std::vector<std::pair<uint64_t, ColliderEntry*>>& todo = pendingOrder_;
+    todo.clear();
+    for (ColliderEntry* e : pendingLeaves_) {
+        e->leafPending = false;
+        if (!e->removed && !e->leaf)
+            todo.emplace_back((static_cast<uint64_t>(e->layer) << 32) | e->id, e);
+    }
+    pendingLeaves_.clear();
+    std::sort(todo.begin(), todo.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<BatchLeaf>& batch = batch_;
     for (size_t i = 0; i < todo.size();) {
+        const uint64_t layer = todo[i].first >> 32;
         size_t end = i;
-        while (end < todo.size() && todo[end]->layer == todo[i]->layer) ++end;
-        btDbvt& tree = trees_[static_cast<size_t>(todo[i]->layer)];
+        while (end < todo.size() && todo[end].first >> 32 == layer) ++end;
+        btDbvt& tree = trees_[static_cast<size_t>(layer)];
         if (end - i < kBatchLeaves) {
-            for (size_t k = i; k < end; ++k) todo[k]->leaf = tree.insert(todo[k]->volume, todo[k]);
+            for (size_t k = i; k < end; ++k) {
+                ColliderEntry* e = todo[k].second;
+                e->leaf = tree.insert(e->volume, e);
+            }
         } else {
             batch.clear();
-            for (size_t k = i; k < end; ++k) {
-                const btVector3 c = todo[k]->volume.Center();
-                batch.push_back({{c.x(), c.y(), c.z()}, todo[k]});
-            }
-            InsertBatch(tree, batch);
+            for (size_t k = i; k < end; ++k) batch.push_back(MakeBatchLeaf(*todo[k].second));
+            InsertBatch(tree, spareNodes_, batch);
         }
         i = end;
     }
@@ -659,20 +706,26 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
 void PhysicsScene::Sync(bool step) {
     constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
     DropDeadLeaves();
+    // An entry is brought up to date once a sync, whichever of the lists below hold it: nothing
+    // in here changes it again, and with thousands of new tiles each look is a cache miss.
+    const uint64_t sync = ++syncs_;
+    auto once = [this, sync](ColliderEntry& e) {
+        if (e.removed || e.syncedIn == sync) return;
+        e.syncedIn = sync;
+        SyncEntry(e, false);
+    };
     for (size_t i = 0; i < moved_.size(); ++i) {
-        ColliderEntry& e = *moved_[i];
-        e.moveListed = false;
-        if (!e.removed) SyncEntry(e, false);
+        moved_[i]->moveListed = false;
+        once(*moved_[i]);
     }
     moved_.clear();
     // Colliders that came since the last step are usually given their sizes right after.
-    for (ColliderEntry* e : fresh_)
-        if (!e->removed) SyncEntry(*e, false);
+    for (ColliderEntry* e : fresh_) once(*e);
     if (step) {
         fresh_.clear();
         // Edits of a collider's fields and of its object's layer are looked for while it is
         // recent; one resting longer is not looked at until it moves or is switched again.
-        for (size_t i = 0; i < recent_.size(); ++i) SyncEntry(*recent_[i], false);
+        for (size_t i = 0; i < recent_.size(); ++i) once(*recent_[i]);
         for (size_t i = 0; i < recent_.size();) {
             ColliderEntry& e = *recent_[i];
             const bool riding = e.body && !e.body->body->isKinematic;
@@ -934,7 +987,7 @@ void PhysicsScene::MoveBodies(float dt) {
             for (size_t k = 0; k < be.colliders.size(); ++k) {
                 ColliderEntry* c = be.colliders[k];
                 if (c->trigger) continue;
-                const btDbvtVolume& bounds = c->leaf->volume;
+                const btDbvtVolume& bounds = c->volume;
                 // The colliders within reach, gathered again only when a push takes the body
                 // out of it. Nothing else moves meanwhile but bodies it pushes, which are
                 // among them.
@@ -951,8 +1004,7 @@ void PhysicsScene::MoveBodies(float dt) {
                     near_[k].assign(scratch_.begin(), scratch_.end());
                 }
                 for (ColliderEntry* o : near_[k]) {
-                    if (o->trigger || o->body == &be || !Intersect(o->leaf->volume, bounds))
-                        continue;
+                    if (o->trigger || o->body == &be || !Intersect(o->volume, bounds)) continue;
                     float d;
                     btVector3 n;
                     if (Penetration(*c, *o, d, n) && d < deepest) {
@@ -1046,7 +1098,7 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     std::vector<uint64_t> entered;
     for (ColliderEntry* ep : active) {
         ColliderEntry& e = *ep;
-        Candidates(e, Physics::LayerCollisionMask(e.layer), e.leaf->volume);
+        Candidates(e, Physics::LayerCollisionMask(e.layer), e.volume);
         for (ColliderEntry* o : scratch_) {
             if (!quiet(*o) && o->id < e.id) continue;  // found from the other side
             if (!TriggerPairAllowed(e, *o)) continue;

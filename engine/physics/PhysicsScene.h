@@ -29,36 +29,43 @@ class Transform;
 namespace detail {
 
 struct BodyEntry;
+struct BatchLeaf;  // a new leaf of a tree built in one batch
 
 struct ColliderEntry {
+    // What the sync and the trigger pass read of every listed entry comes first, within the
+    // first two cache lines: with 40,000 tile colliders the entries no longer fit in the cache,
+    // and each line a pass touches is a miss.
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
-    PhysicsScene* scene = nullptr;
-    ColliderEntry* nextOnTransform = nullptr;  // the object's next collider in the scene
-    uint32_t id = 0;             // unique within the scene, never reused; orders pairs
-    size_t index = 0;            // place in PhysicsScene::entries_
-    uint64_t version = 0;        // transform version the Bullet pose was taken from
-    uint64_t hierarchySeen = 0;  // Transform::hierarchyChanges() when its body was last looked for
-    int layer = 0;               // layer of the tree holding the leaf
-    glm::vec4 params{0.0f};
-    glm::vec3 center{0.0f};
-    ShapeDesc shape;
-    bool trigger = false;
-    std::unique_ptr<btCollisionShape> btShape;
-    float breakingThreshold =
-        0.0f;  // the shape's contact breaking threshold, as Bullet works it out
-    btCollisionObject co;
     btDbvtNode* leaf = nullptr;
-    btDbvtVolume volume;  // bounds of the pose, kept for a leaf that is still to be inserted
     BodyEntry* body = nullptr;
-    std::vector<uint64_t> pairs;    // keys of the trigger pairs it belongs to
-    uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
-    size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
+    uint64_t version = 0;  // transform version the Bullet pose was taken from
+    uint32_t id = 0;       // unique within the scene, never reused; orders pairs
+    int layer = 0;         // layer of the tree holding the leaf
     bool removed = false;
     bool changed = false;      // new, moved or edited since the last trigger pass (then listed)
     bool moveListed = false;   // in PhysicsScene::moved_
     bool leafPending = false;  // in PhysicsScene::pendingLeaves_
+    bool trigger = false;
+    // Bounds of the pose: the leaf's volume while it has one (the queries read it here, where
+    // the entry's other hot fields are), or the volume of the leaf still to be inserted.
+    btDbvtVolume volume;
+    uint64_t syncedIn = 0;          // the last PhysicsScene::Sync that brought it up to date
+    uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
+    size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
+    size_t index = 0;               // place in PhysicsScene::entries_
+    PhysicsScene* scene = nullptr;
+    ColliderEntry* nextOnTransform = nullptr;  // the object's next collider in the scene
+    uint64_t hierarchySeen = 0;  // Transform::hierarchyChanges() when its body was last looked for
+    glm::vec4 params{0.0f};
+    glm::vec3 center{0.0f};
+    ShapeDesc shape;
+    std::unique_ptr<btCollisionShape> btShape;
+    float breakingThreshold =
+        0.0f;                     // the shape's contact breaking threshold, as Bullet works it out
+    std::vector<uint64_t> pairs;  // keys of the trigger pairs it belongs to
+    btCollisionObject co;
 };
 
 struct BodyEntry {
@@ -191,9 +198,14 @@ private:
     // Colliders waiting for their first leaf: the trees take them in one batch at the next sync,
     // in an order that keeps them balanced when thousands of tiles arrive in rows.
     std::vector<detail::ColliderEntry*> pendingLeaves_;
+    std::vector<std::pair<uint64_t, detail::ColliderEntry*>> pendingOrder_;  // (layer, id) keys
+    std::vector<detail::BatchLeaf> batch_;
     // Leaves of colliders that left since the last sync (layer, leaf), their data cleared:
     // taken out of the trees in one go at the next sync, before any query looks.
     std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;
+    // Nodes of trees built again, for the next batches (a cleared level's for the next level).
+    std::vector<btDbvtNode*> spareNodes_;
+    std::vector<btDbvtNode*> nodeWalk_;
     std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
     // Per collider of the body being moved: the colliders near it and the bounds they fill.
     std::vector<std::vector<detail::ColliderEntry*>> near_;
@@ -201,6 +213,7 @@ private:
     // Colliders that came since the last step (still `changed`, so alive until it).
     std::vector<detail::ColliderEntry*> fresh_;
     uint32_t nextId_ = 1;
+    uint64_t syncs_ = 0;  // Sync calls so far
     bool inStep_ = false;
 };
 

@@ -70,7 +70,7 @@ struct LightDraw {
 // A world-space label (TextMesh), drawn facing the camera at its object's position.
 struct LabelDraw {
     Ref<SceneObject> object;
-    std::vector<TextRun> runs;
+    std::shared_ptr<const std::vector<TextRun>> runs;  // the label's own (never null)
     const Font* font = nullptr;
     float characterSize = 1.0f;  // world units per 10 points
     TextAnchor anchor = TextAnchor::MiddleCenter;

@@ -123,9 +123,10 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const Font* font,
     FaceMetrics firstMetrics;  // for empty lines: the size of the text where they stand
     bool haveFirst = false;
     for (const TextRun& run : runs) {
-        if (!(run.size > 0.0f)) continue;
-        const int raster = GlyphAtlas::RasterSize(run.size);
-        const float scale = run.size / static_cast<float>(raster);
+        const float size = run.size * options.sizeScale;
+        if (!(size > 0.0f)) continue;
+        const int raster = GlyphAtlas::RasterSize(size);
+        const float scale = size / static_cast<float>(raster);
         const uint8_t style = static_cast<uint8_t>((run.bold ? GlyphAtlas::kBold : 0) |
                                                    (run.italic ? GlyphAtlas::kItalic : 0));
         for (const uint32_t cp : DecodeUtf8(run.text)) {

@@ -37,6 +37,7 @@ struct TextLayoutOptions {
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;  // times each line's height
     bool wrap = true;          // at spaces, when the box has a width
+    float sizeScale = 1.0f;    // every run's size times this: the pixels of a point
 };
 
 // Runs with sizes in pixels, laid out in `box` (x, y, width, height; y up).

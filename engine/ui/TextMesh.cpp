@@ -5,10 +5,10 @@
 
 namespace engine {
 
-const std::vector<TextRun>& TextMesh::runs() const {
-    if (parsedSize_ < 0.0f || parsedText_ != text || parsedSize_ != fontSize ||
-        parsedColor_ != color || parsedRich_ != richText) {
-        runs_ = Runs();
+const std::shared_ptr<const std::vector<TextRun>>& TextMesh::runs() const {
+    if (!runs_ || parsedText_ != text || parsedSize_ != fontSize || parsedColor_ != color ||
+        parsedRich_ != richText) {
+        runs_ = std::make_shared<const std::vector<TextRun>>(Runs());
         parsedText_ = text;
         parsedSize_ = fontSize;
         parsedColor_ = color;

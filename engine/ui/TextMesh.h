@@ -26,8 +26,10 @@ public:
     bool richText = true;
 
     std::vector<TextRun> Runs() const { return ParseRichText(text, fontSize, color, richText); }
-    // Runs(), parsed again only when the text or its style changed.
-    const std::vector<TextRun>& runs() const;
+    // Runs(), parsed again only when the text or its style changed. The frames that draw the
+    // label share them instead of copying their strings; a new text makes new runs, so a frame
+    // kept from before still reads the old ones.
+    const std::shared_ptr<const std::vector<TextRun>>& runs() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,7 +48,7 @@ public:
 
 private:
     friend class RenderScene;
-    mutable std::vector<TextRun> runs_;
+    mutable std::shared_ptr<const std::vector<TextRun>> runs_;
     mutable std::string parsedText_;
     mutable float parsedSize_ = -1.0f;
     mutable Color parsedColor_;

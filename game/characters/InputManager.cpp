@@ -1,6 +1,7 @@
 #include "game/characters/InputManager.h"
 
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
@@ -45,6 +46,12 @@ void InputManager::Engage() {
 }
 
 void InputManager::Update() {
+    Sample();
+}
+
+void InputManager::Sample() {
+    if (sampledFrame_ == world().FrameCount()) return;
+    sampledFrame_ = world().FrameCount();
     if (_inhibit) return;
     if (status == Status::Listening) {
         if (engine::Input::GetMouseButtonDown(0)) Engage();

@@ -2,6 +2,8 @@
 // The floating joystick: where the finger goes down becomes the centre; the finger's offset from
 // it, in joystick radii and clamped to length 1, is the steering direction. Can be inhibited as a
 // whole while the game wants no player input.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/Event.h"
@@ -33,6 +35,10 @@ public:
     bool isJoystickInUse() const { return status == Status::CapturingInput; }
     glm::vec2 Direction() const { return _direction; }
     void SetInhibit(bool val);
+    // Reads the finger for this frame: engages where it goes down, follows it, lets go where it
+    // comes up. Once a frame, for whoever asks first: the player's runner in the frame's first
+    // physics step, so that it moves with this frame's finger, or else the manager's Update.
+    void Sample();
 
     void Awake() override;
     void Update() override;
@@ -51,4 +57,6 @@ private:
     void Engage();
     void SetCanvasActive(bool on);
     static void Place(engine::Image* image, const glm::vec2& screen);
+
+    uint64_t sampledFrame_ = 0;  // World frame count of the last Sample (frames count from 1)
 };

@@ -46,24 +46,32 @@ void PlayerController::Update() {
     }
     if (_falling) return;
 
+    const glm::vec2 direction = ReadJoystick();
+    if (_animator) {
+        _animator->speed =
+            _steering ? std::sin(0.4f + glm::length(direction) * 3.14159265f / 2.0f) : 1.0f;
+        _animator->SetBool("run", _controllable && glm::length(direction) > 0.0f);
+    }
+}
+
+glm::vec2 PlayerController::ReadJoystick() {
     InputManager& input = *InputManager::Instance();
+    input.Sample();
     const glm::vec2 direction = input.Direction();
     _steering = input.isJoystickInUse() && _controllable;
     if (_steering) {
-        const float m = glm::length(direction);
-        if (_animator) _animator->speed = std::sin(0.4f + m * 3.14159265f / 2.0f);
-        _speed = settings.PlayerSpeed;
+        _speed = RaceSettings().PlayerSpeed;
         _dir = direction;
-    } else if (_animator) {
-        _animator->speed = 1.0f;
     }
-    if (_animator) _animator->SetBool("run", _controllable && glm::length(direction) > 0.0f);
+    return direction;
 }
 
 void PlayerController::FixedUpdate() {
     // The runner moves in the physics step with its body, so that it covers the same ground and
-    // meets the same tiles at every frame rate; the steering is the latest frame's.
-    if (!_steering || _falling || !_controllable) return;
+    // meets the same tiles at every frame rate, steered by this frame's finger.
+    if (_falling || !_controllable) return;
+    ReadJoystick();
+    if (!_steering) return;
     _dt = world().time().deltaTime;
     const glm::vec3 look(_dir.x, 0.0f, _dir.y);
     // The look rotation of a zero vector is the identity (facing world +z).

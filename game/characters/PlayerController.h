@@ -30,4 +30,8 @@ public:
         CharacterController::Reflect(t);
         t.Method("StartIdleAnimation", &PlayerController::StartIdleAnimation);
     }
+
+private:
+    // This frame's joystick: sets _steering, and _dir and _speed while it steers. Its direction.
+    glm::vec2 ReadJoystick();
 };

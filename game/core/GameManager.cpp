@@ -193,15 +193,11 @@ void GameManager::ClearLevel() {
     podium.clear();
     levelReady_ = false;
     tapPending_ = false;
-    const size_t placed = placedHexagons.size();
     w.tweens().KillAll();
     PoolManager& pool = *PoolManager::Instance();
-    for (size_t i = 0; i < placed && i < placedHexagons.size(); ++i)
-        if (engine::SceneObject* o = placedHexagons[i].Get()) pool.destroy(*o);
+    pool.destroy(placedHexagons);
     placedHexagons.clear();
-    const size_t bridges = bridgeHexagons.size();
-    for (size_t i = 0; i < bridges; ++i)
-        if (engine::SceneObject* o = bridgeHexagons[i].Get()) pool.destroy(*o);
+    pool.destroy(bridgeHexagons);
     bridgeHexagons.clear();
     // The piles left on the islands go back too, rather than die with the level and leave the
     // pool to make new ones for the next.

@@ -1,5 +1,7 @@
 #include "game/world/PoolManager.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/world/PoolObjectTag.h"
@@ -86,6 +88,22 @@ void PoolManager::destroy(engine::SceneObject& go) {
     if (poolTag->inPool) return;
     poolTag->inPool = true;
     _stacks[static_cast<size_t>(i)].push_back(engine::Ref<engine::SceneObject>(go));
+}
+
+void PoolManager::destroy(const std::vector<engine::Ref<engine::SceneObject>>& list) {
+    // How far ahead, in objects, the handle's slot and each depth of SceneObject::Prefetch are
+    // asked for: far enough for one to have arrived before the next reads it.
+    constexpr size_t kSlotAhead = 16;
+    constexpr size_t kAhead[] = {12, 8, 4};
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        const size_t end = std::min(count, list.size());
+        if (i + kSlotAhead < end) list[i + kSlotAhead].Prefetch();
+        for (int depth = 0; depth < 3; ++depth)
+            if (const size_t k = i + kAhead[depth]; k < end)
+                if (const engine::SceneObject* o = list[k].Get()) o->Prefetch(depth);
+        if (engine::SceneObject* o = list[i].Get()) destroy(*o);
+    }
 }
 
 int PoolManager::ReadyCount(int index) const {

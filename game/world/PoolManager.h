@@ -27,6 +27,10 @@ public:
     // it once, however often it is given back.
     void destroy(engine::SceneObject& go);
     void destroy(engine::SceneObject* go);
+    // Gives back the objects of `list` in order, as destroy() of each would (those already gone
+    // are skipped), reading a few objects ahead: thousands of tiles out of the cache take back
+    // in a fraction of the time. Hooks may change the list; it is read by index each time.
+    void destroy(const std::vector<engine::Ref<engine::SceneObject>>& list);
     // The first pool with exactly that tag; 0 when none has it.
     int IndexByTag(const std::string& tag) const;
 

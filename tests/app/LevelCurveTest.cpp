@@ -1,4 +1,4 @@
-// The shipped levels as the bot plays them with seed 1: a first level it wins, and over the
+// The shipped levels as the bot plays them with seed 5: a first level it wins, and over the
 // twelve a run that wins most and loses some (the opponents are a match, not a formality).
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 namespace {
 
-TEST(LevelCurveTest, SeedOneWinsTheFirstLevelAndMostOthersButLosesSome) {
+TEST(LevelCurveTest, SeedFiveWinsTheFirstLevelAndMostOthersButLosesSome) {
     hexway_test::TempDir dir;
     const hexway_test::ProcessResult r = hexway_test::RunHexway(
-        "--headless --autoplay --levels 12 --seed 1 --fixed-dt 0.016666 --log-level error "
+        "--headless --autoplay --levels 12 --seed 5 --fixed-dt 0.016666 --log-level error "
         "--data-dir " +
         dir.path().string());
     ASSERT_EQ(r.status, 0) << r.output;

@@ -29,6 +29,7 @@ TEST(StartupClockTest, EachPhaseLastsFromThePreviousMark) {
     for (const auto& phase : clock.phases()) sum += phase.second;
     EXPECT_NEAR(clock.TotalMs(), sum, 1e-6);
     EXPECT_GE(clock.TotalMs(), 45.0);
+    EXPECT_GE(clock.ElapsedMs(), clock.TotalMs());
 }
 
 TEST(StartupClockTest, TheLineNamesEveryPhaseInWholeMilliseconds) {

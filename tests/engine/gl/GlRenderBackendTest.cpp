@@ -441,6 +441,67 @@ TEST_P(GlLabelTest, ALabelIsHiddenByWhatStandsInFrontOfIt) {
     }
 }
 
+// White names stay readable over pale sand: a dark rim runs round the letters.
+TEST_P(GlLabelTest, AWhiteLabelHasADarkRimOverAPaleGround) {
+    camera->backgroundColor = Color(0.96f, 0.9f, 0.72f);
+    TextMesh& label = AddLabel("HH", {0.0f, 1.0f, 0.0f}, 0.4f);
+    label.color = Color::White();
+    Draw();
+    const PixelBox white =
+        Find([](glm::vec4 p) { return p.r > 0.97f && p.g > 0.97f && p.b > 0.97f; });
+    const PixelBox dark = Find([](glm::vec4 p) { return p.r < 0.4f && p.g < 0.4f && p.b < 0.4f; });
+    ASSERT_FALSE(white.empty());
+    ASSERT_FALSE(dark.empty());
+    // The rim reaches out past the letters on every side, by a pixel or two.
+    EXPECT_LT(dark.x0, white.x0);
+    EXPECT_GT(dark.x1, white.x1);
+    EXPECT_LT(dark.y0, white.y0);
+    EXPECT_GT(dark.y1, white.y1);
+    EXPECT_LE(white.x0 - dark.x0, 3);
+    EXPECT_LE(dark.y1 - white.y1, 3);
+}
+
+// A particle is a round dot: its colour at its centre, nothing of it in the corners of the quad
+// it is drawn on, whether it blends or adds light, and whatever was drawn before it in the frame
+// (the runners' names are, every frame of a race).
+TEST_P(GlLabelTest, AParticleIsARoundDotWithNothingInTheCornersOfItsQuad) {
+    AddLabel("HH", {-2.0f, 1.0f, 0.0f}, 0.3f);
+    for (const ParticleBlend blend : {ParticleBlend::Alpha, ParticleBlend::Additive}) {
+        SCOPED_TRACE(static_cast<int>(blend));
+        SceneObject& o = world->CreateObject("dust");
+        o.transform().SetPosition({1.0f, 0.5f, 0.0f});
+        auto& p = o.AddComponent<ParticleSystem>();
+        p.loop = false;
+        p.startLifetime = 5.0f;
+        p.startSpeed = 0.0f;
+        p.startSize = 2.0f;
+        p.startColor = Color(0.1f, 0.8f, 0.2f, 1.0f);
+        p.blendMode = blend;
+        p.rateOverTime = 0.0f;
+        p.bursts = {{0.0f, 1}};
+        p.Play();
+        Draw();
+        ASSERT_EQ(p.particleCount(), 1);
+        ASSERT_FALSE(Find(Red).empty());  // the label was drawn first
+        const glm::vec3 at = o.transform().position();
+        const Rgb centre = AtWorld(at);
+        if (blend == ParticleBlend::Alpha) {
+            ExpectNear(centre, p.startColor, 2.0f * kByte, "centre");
+        } else {
+            ExpectNear(centre, Color(kBackground.r + 0.1f, 1.0f, kBackground.b + 0.2f),
+                       2.0f * kByte, "centre");
+        }
+        // The quad reaches a unit (half the size) along the camera's right and up; its corners
+        // are 1.27 units out, beyond the dot's edge.
+        const Transform& eye = camera->transform();
+        for (const float sx : {-0.9f, 0.9f})
+            for (const float sy : {-0.9f, 0.9f})
+                ExpectNear(AtWorld(at + eye.right() * sx + eye.up() * sy), kBackground, kByte,
+                           "corner");
+        world->DestroyImmediate(o);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CoreAndEs, GlLabelTest, ::testing::Values(false, true),
                          hexway_test::GlDialectName);
 

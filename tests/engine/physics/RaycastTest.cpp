@@ -22,6 +22,17 @@ const uint32_t kGroundMask =
     Layers::Bit(physics_test::kPlane) | Layers::Bit(physics_test::kPlatform) |
     Layers::Bit(physics_test::kBridge) | Layers::Bit(physics_test::kHexagon);
 
+// `count` tiles laid in rows of 40 as runners lay them, every other one a trigger.
+std::vector<SceneObject*> TileRows(World& w, int count) {
+    std::vector<SceneObject*> tiles;
+    for (int i = 0; i < count; ++i)
+        tiles.push_back(
+            &Hex(w, "tile", physics_test::kHexagon,
+                 {0.866f * static_cast<float>(i % 40), 0.0f, 0.75f * static_cast<float>(i / 40)},
+                 0.5f, 0.2f, i % 2 == 1));
+    return tiles;
+}
+
 TEST(RaycastTest, GroundProbeCollectsAllFourGameLayersWithTriggers) {
     World w;
     // Stacked under x = z = 0, runner's feet at y = 0.3.
@@ -319,13 +330,8 @@ TEST(RaycastTest, AColliderSwitchedBackOnHasTheSizeItHasThen) {
 TEST(RaycastTest, ThousandsOfTilesArrivingInRowsAreFoundAsByAPlainBulletWorld) {
     World w;
     Random::Seed(3);
-    std::vector<SceneObject*> tiles;
     // Rows of tiles (a balanced subtree of their own), a few more one by one later.
-    for (int i = 0; i < 3000; ++i)
-        tiles.push_back(
-            &Hex(w, "tile", physics_test::kHexagon,
-                 {0.866f * static_cast<float>(i % 40), 0.0f, 0.75f * static_cast<float>(i / 40)},
-                 0.5f, 0.2f, i % 2 == 1));
+    std::vector<SceneObject*> tiles = TileRows(w, 3000);
     PhysicsScene& scene = *PhysicsScene::Find(w);
     auto compare = [&](int round) {
         std::vector<RaycastHit> a, b;
@@ -349,6 +355,43 @@ TEST(RaycastTest, ThousandsOfTilesArrivingInRowsAreFoundAsByAPlainBulletWorld) {
     for (size_t i = 0; i < tiles.size(); i += 3) tiles[i]->SetActive(true);
     w.Step(1.0f / 60.0f);
     compare(2);
+}
+
+// Levels cleared and laid again and again: a tree built again after most of its tiles left, and
+// the next level's tiles built into the nodes it gave up, find what a plain Bullet world finds.
+TEST(RaycastTest, LevelsClearedAndLaidAgainAreFoundAsByAPlainBulletWorld) {
+    World w;
+    Random::Seed(5);
+    std::vector<SceneObject*> tiles = TileRows(w, 2000);
+    PhysicsScene& scene = *PhysicsScene::Find(w);
+    w.Step(1.0f / 60.0f);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Nine in ten leave; the rest come back elsewhere, rows of a new level.
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (i % 10 != 0) tiles[i]->SetActive(false);
+        w.Step(1.0f / 60.0f);
+        const float shift = 0.4f * static_cast<float>(round + 1);
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            if (i % 10 == 0) continue;
+            tiles[i]->transform().SetPosition({0.866f * static_cast<float>(i % 40) + shift, 0.0f,
+                                               0.75f * static_cast<float>(i / 40) - shift});
+            tiles[i]->SetActive(true);
+        }
+        w.Step(1.0f / 60.0f);
+        std::vector<RaycastHit> a, b;
+        size_t hits = 0;
+        for (int r = 0; r < 100; ++r) {
+            const glm::vec3 origin(Random::Range(-2.0f, 36.0f), 2.0f, Random::Range(-2.0f, 38.0f));
+            const glm::vec3 dir(Random::Range(-1.0f, 1.0f), -1.0f, Random::Range(-1.0f, 1.0f));
+            scene.RaycastAll(origin, dir, 6.0f, ~0u, true, a);
+            scene.RaycastAllPlainBullet(origin, dir, 6.0f, ~0u, true, b);
+            ASSERT_EQ(a.size(), b.size()) << "ray " << r;
+            for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].collider, b[i].collider);
+            hits += a.size();
+        }
+        EXPECT_GT(hits, 100u);  // the rays went through the course, not past it
+    }
 }
 
 // When tiles leave (most of them at once as a level is cleared, or a few), the ones that stay

@@ -229,18 +229,25 @@ TEST_F(CameraTest, LabelsAndPlayingEffectsAreHandedOnToo) {
     ASSERT_EQ(backend.cameras.size(), 1u);
     const CameraFrame& f = backend.cameras[0];
     ASSERT_EQ(f.labels.size(), 1u);
-    ASSERT_EQ(f.labels[0].runs.size(), 1u);
-    EXPECT_EQ(f.labels[0].runs[0].text, "Ana");
-    EXPECT_TRUE(f.labels[0].runs[0].bold);
+    ASSERT_EQ(f.labels[0].runs->size(), 1u);
+    EXPECT_EQ(f.labels[0].runs->at(0).text, "Ana");
+    EXPECT_TRUE(f.labels[0].runs->at(0).bold);
     ASSERT_EQ(f.particles.size(), 1u);
     EXPECT_EQ(f.particles[0].count, effect.particleCount());
     EXPECT_GT(f.particles[0].count, 0);
 
+    // An unchanged label hands on the runs it keeps, not a copy of them.
+    const LabelDraw first = f.labels[0];
+    backend.Clear();
+    world.Step(0.1f);
+    EXPECT_EQ(backend.cameras.at(0).labels.at(0).runs, first.runs);
+
     label.text = "Bo";  // a changed text is parsed again
     backend.Clear();
     world.Step(0.1f);
-    ASSERT_EQ(backend.cameras.at(0).labels.at(0).runs.size(), 1u);
-    EXPECT_EQ(backend.cameras[0].labels[0].runs[0].text, "Bo");
+    ASSERT_EQ(backend.cameras.at(0).labels.at(0).runs->size(), 1u);
+    EXPECT_EQ(backend.cameras[0].labels[0].runs->at(0).text, "Bo");
+    EXPECT_EQ(first.runs->at(0).text, "Ana");  // a frame kept from before reads its own
 }
 
 TEST_F(CameraTest, LightsArriveDirectionalFirstThenNearestUpToTheMaximum) {

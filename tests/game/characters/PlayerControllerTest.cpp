@@ -117,6 +117,22 @@ TEST_F(PlayerControllerTest, FingerUpMeansFullSpeedIdle) {
     EXPECT_FALSE(Run());
 }
 
+// The physics step of a frame already follows that frame's finger: turning the joystick around
+// or letting go shows in the same frame, not one frame late.
+TEST_F(PlayerControllerTest, MovesWithTheFingerOfTheSameFrame) {
+    dt = 1.0f / 60.0f;  // one physics step a frame
+    player->SetControllable(true);
+    for (int i = 0; i < 10; ++i) Hold({1, 0});
+    const float x0 = player->transform().position().x;
+    Hold({-1, 0});
+    const float x1 = player->transform().position().x;
+    EXPECT_NEAR(x1 - x0, -dt * race.settings->PlayerSpeed, 1e-4f);
+    engine::Input::Script().Release();
+    race.world.Step(dt);
+    EXPECT_NEAR(player->transform().position().x, x1, 1e-5f);
+    EXPECT_FALSE(Run());
+}
+
 TEST_F(PlayerControllerTest, NotControllableDoesNotMove) {
     const glm::vec3 a = player->transform().position();
     for (int i = 0; i < 20; ++i) Hold({1, 0});

@@ -170,7 +170,21 @@ TEST_F(RaceCycleTest, EachTileThePlayerLaysPlaysTheTileSound) {
         if (player.hex) ++laid;
     }
     ASSERT_EQ(laid, 4);
-    // Meanwhile the opponents lay theirs (and the bot may lay the player's last two).
+    // An opponent with tiles hops along the water beside them and lays its own.
+    EnemyController* opponent = nullptr;
+    for (const auto& r : gm().positionsArray)
+        if (auto* e = dynamic_cast<EnemyController*>(r.Get()); e && !opponent) opponent = e;
+    ASSERT_NE(opponent, nullptr);
+    opponent->AddHexagons(4);
+    int opponentLaid = 0;
+    for (int k = 0; k < 3; ++k) {
+        opponent->transform().SetPosition(from + glm::vec3(3.0f * static_cast<float>(k), 0, -6.0f));
+        Frame();
+        if (opponent->hex) ++opponentLaid;
+        if (player.hex) ++laid;
+    }
+    ASSERT_EQ(opponentLaid, 3);
+    // Meanwhile the others race (and the bot may lay the player's last two).
     for (int frame = 0; frame < 1800 && gm().status == Status::Playing; ++frame) {
         Frame();
         if (player.hex) ++laid;

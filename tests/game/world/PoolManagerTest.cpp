@@ -165,4 +165,56 @@ TEST_F(PoolManagerTest, ObjectNotFromThePoolIsRefusedWithAnError) {
     EXPECT_EQ(pm.ReadyCount(0), 1);
 }
 
+// Adds `extra` to the list being given back, as a hook of a returned tile might.
+class AppendOnDisable : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::SceneObject>>* list = nullptr;
+    engine::SceneObject* extra = nullptr;
+    void OnDisable() override {
+        // Many entries at once, so that the list's storage moves under the loop reading it.
+        for (int i = 0; i < 64; ++i) list->emplace_back(extra);
+    }
+};
+
+TEST_F(PoolManagerTest, AListGoesBackInOrderSkippingGoneAndRepeatedCopies) {
+    PoolManager& pm = MakePool({Entry("hexagon", 40, false), Entry("splash", 2, false)});
+    std::vector<engine::Ref<engine::SceneObject>> list;
+    std::vector<engine::SceneObject*> taken;
+    for (int i = 0; i < 40; ++i) taken.push_back(pm.instantiate("hexagon"));
+    for (engine::SceneObject* o : taken) list.emplace_back(o);
+    list.emplace_back(pm.instantiate("splash"));  // another pool in the same list
+    list.emplace_back(taken[3]);                  // given twice
+    list.emplace_back();                          // an empty handle
+    world.Destroy(*taken[7]);                     // gone with a level, say
+    world.Step(0.01f);
+    pm.destroy(list);
+    EXPECT_EQ(pm.ReadyCount(0), 39);
+    EXPECT_EQ(pm.ReadyCount(1), 2);
+    for (int i = 0; i < 40; ++i) {
+        if (i == 7) continue;
+        EXPECT_FALSE(taken[static_cast<size_t>(i)]->activeSelf()) << i;
+        EXPECT_EQ(taken[static_cast<size_t>(i)]->GetComponent<EnableCounter>()->disables, 2);
+    }
+    // Last given back, first handed out: the list's order is the stack's.
+    for (int i = 39; i >= 0; --i) {
+        if (i == 7) continue;
+        EXPECT_EQ(pm.instantiate("hexagon"), taken[static_cast<size_t>(i)]) << i;
+    }
+}
+
+TEST_F(PoolManagerTest, AListThatGrowsWhileGivenBackIsReadToItsFirstLength) {
+    PoolManager& pm = MakePool({Entry("hexagon", 21, false)});
+    std::vector<engine::Ref<engine::SceneObject>> list;
+    for (int i = 0; i < 20; ++i) list.emplace_back(pm.instantiate("hexagon"));
+    engine::SceneObject* extra = pm.instantiate("hexagon");
+    auto& hook = list[2]->AddComponent<AppendOnDisable>();
+    hook.list = &list;
+    hook.extra = extra;
+    pm.destroy(list);
+    EXPECT_EQ(list.size(), 84u);
+    EXPECT_EQ(pm.ReadyCount(0), 20);
+    for (size_t i = 0; i < 20; ++i) EXPECT_FALSE(list[i]->activeSelf()) << i;
+    EXPECT_TRUE(extra->activeSelf());  // added after the call began: the caller's to give back
+}
+
 }  // namespace
