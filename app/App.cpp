@@ -137,6 +137,7 @@ bool App::InitContent() {
         return false;
     }
     engine::Resources::SetContentRoot(content);
+    if (onContentRoot_) onContentRoot_();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // and signals belong to the driver.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     // Loads the content and the scene and opens the window (unless headless). False when the run
     // cannot start; Shutdown then returns the exit status.
     bool Init();
+    // Runs once the content root is known, before the window opens and the renderer's warm-up
+    // lays out its first text: the browser names its font faces from the content here.
+    void OnContentRoot(std::function<void()> hook) { onContentRoot_ = std::move(hook); }
     // Not finished: no --frames, --levels or --seconds limit reached, the window not closed and
     // no quit asked.
     bool Running() const;
@@ -57,6 +61,7 @@ public:
     const Options& options() const { return options_; }
 
 private:
+    std::function<void()> onContentRoot_;
     bool InitContent();
     void WriteEndOfRunFiles();
     // The developers' overlay: the scene's own, else made from its template; shown with --debug.

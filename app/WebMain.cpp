@@ -218,13 +218,13 @@ int main(int argc, char** argv) {
     options.dataDir = kDataDir;
     g_run = new WebRun();  // lives as long as the page
     g_run->app = std::make_unique<app::App>(options, std::filesystem::path("/hexway"));
+    // Before the renderer's warm-up and the first frame lay out a label.
+    g_run->app->OnContentRoot(UseDefaultFontFaces);
     if (!g_run->app->Init()) {
         const int status = g_run->app->Shutdown();
         std::fprintf(stderr, "error: hexway did not start\n");
         return status;
     }
-    // Before the first frame lays out a label.
-    UseDefaultFontFaces();
     // A phone's browser vibrates where the desktop rumbles a pad.
     engine::Platform::SetHaptics(std::make_unique<engine::web::BrowserHaptics>());
     g_run->stored = StampNow();
