@@ -245,8 +245,15 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
     const float localPerPoint = l.characterSize * kUnitsPerPointPerCharacterSize;
     const float worldPerPoint = localPerPoint * glm::length(glm::vec3(l.model[1]));
     if (!(worldPerPoint > 0.0f)) return;
-    const float pixelsPerPoint =
+    // A name changes size every frame as the camera and its runner move; rasterising each size
+    // it passes through would fill the glyph atlas within a few races (the podium close-up
+    // alone passes through dozens). Glyphs come from a ladder of sizes an eighth of an octave
+    // apart, the step at or above the size shown, and are drawn at most 9 % smaller than made.
+    constexpr float kRasterStepsPerOctave = 8.0f;
+    const float shownPerPoint =
         std::clamp(worldPerPoint * pixelsPerUnit / clip.w, kMinPixelsPerPoint, kMaxPixelsPerPoint);
+    const float pixelsPerPoint = std::exp2(
+        std::ceil(std::log2(shownPerPoint) * kRasterStepsPerOctave) / kRasterStepsPerOctave);
     TextLayoutOptions options;
     options.alignment = l.anchor;
     options.wrap = false;
