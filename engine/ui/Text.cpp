@@ -27,6 +27,11 @@ UiDraw Text::MakeDraw() const {
     d.fontSize = fontSize * scale;
     d.alignment = alignment;
     d.lineSpacing = lineSpacing;
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        d.outlineColor = outlineColor;
+        d.outlineColor.a *= alpha;
+        d.outlineWidth = outlineWidth * scale;
+    }
     return d;
 }
 
