@@ -239,7 +239,9 @@ void MixerAudio::SetVolume(int voice, float volume) {
 
 void MixerAudio::SetPaused(bool paused) {
     paused_ = paused;
-    if (!deviceOpen_ || !settled_) return;  // what is kept starts paused or not as this says
+    // settled_ first: until then the opening thread may still be writing deviceOpen_. What is kept
+    // starts paused or not as this says.
+    if (!settled_ || !deviceOpen_) return;
     if (paused)
         Mix_Pause(-1);
     else
