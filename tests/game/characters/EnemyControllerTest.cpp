@@ -13,6 +13,7 @@
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
 #include "tests/game/support/RaceFixture.h"
+#include "tests/game/support/StepSamples.h"
 
 namespace {
 
@@ -380,8 +381,8 @@ std::map<long, RunSample> RunShortcutCourse(float frameDt) {
     std::map<long, RunSample> samples;
     while (race.world.time().fixedTime - start < kRunFor) {
         race.world.Step(frameDt);
-        const long step = std::lround((race.world.time().fixedTime - start) * 60.0);
-        samples[step] = {e.transform().position(), e.CurrentHexagons(), e._falling, e.status};
+        samples[racetest::StepsSince(race.world, start)] = {
+            e.transform().position(), e.CurrentHexagons(), e._falling, e.status};
     }
     return samples;
 }
