@@ -20,11 +20,13 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/RenderBackend.h"
 #include "game/GameTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRules.h"
@@ -69,6 +71,11 @@ public:
 private:
     fs::path path_;
 };
+
+void SetNullBackendsRecord(bool keep) {
+    engine::Graphics::NullBackend().keepFrames = keep;
+    engine::Audio::NullBackend().keepPlays = keep;
+}
 
 }  // namespace
 
@@ -226,6 +233,9 @@ bool App::Init() {
                         engine::Input::screenWidth(), engine::Input::screenHeight());
 
     started_ = true;
+    // Where nothing is drawn or heard the null backends stand in, and here nobody reads what
+    // they keep: a long run's memory stays flat level after level.
+    SetNullBackendsRecord(false);
     world_ = std::make_unique<engine::World>();
     engine::InstallSceneBuilder(*world_);
     // Added before the scene makes its renderer's hook, so it runs first in the render phase.
@@ -445,6 +455,7 @@ int App::Shutdown() {
     aids_.reset();  // the bot's temporary data directory goes with it
     // After the world: its sources stop their voices on the way out.
     frontend_.reset();
+    SetNullBackendsRecord(true);
     return status_;
 }
 
