@@ -106,15 +106,14 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     }
     f->pump_ = std::make_unique<engine::sdl::EventPump>(*f->window_, f->controllers_);
     f->steering_ = std::make_unique<PadSteering>();
-    // From here until WaitForRenderer only the renderer's thread touches GL and the window; the
-    // sound device (which can take a tenth of a second to find there is none) and the caller's
-    // scene are made meanwhile.
+    // From here until WaitForRenderer only the renderer's thread touches GL and the window, and
+    // only the sound's thread opens the sound device (which can take a tenth of a second to find
+    // there is none); the caller's scene is made meanwhile, its sounds kept until the device is
+    // open.
     f->StartRenderer(drawable);
     if (config.sound) {
-        std::string warning;
-        f->audio_ = engine::sdl::MixerAudio::Open(warning);
-        if (!warning.empty()) engine::Log::Warning(warning);
-        if (f->audio_) engine::Audio::SetBackend(f->audio_.get());
+        f->audio_ = engine::sdl::MixerAudio::OpenInBackground();
+        engine::Audio::SetBackend(f->audio_.get());
     }
     mark("devices");
     return f;
@@ -154,8 +153,24 @@ void Frontend::MakeRenderer(glm::ivec2 drawable) {
     warmUpMs_ = std::chrono::duration<double, std::milli>(Clock::now() - made).count();
 }
 
+void Frontend::SettleAudio() {
+    if (!audio_ || audioSettled_) return;
+    audioSettled_ = true;
+    std::string warning;
+    const bool open = audio_->Settle(warning);
+    if (!warning.empty()) engine::Log::Warning(warning);
+    if (!open) {
+        engine::Audio::SetBackend(nullptr);
+        audio_.reset();
+    }
+}
+
 void Frontend::WaitForRenderer() {
     if (rendererInstalled_) return;
+    // Before the window's events are read: SDL's event queue and the sound device's opening
+    // share its subsystem bookkeeping.
+    SettleAudio();
+    if (config_.onStartupPhase) config_.onStartupPhase("sound wait");
     if (rendererThread_.joinable()) {
         rendererThread_.join();
         for (const engine::LogLine& line : rendererLog_) engine::Log::Write(line.level, line.text);
