@@ -648,6 +648,10 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
         glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // The outermost texels stay cleared: the sampler clamps to them, so what lies outside
+        // the map is lit without a test per pixel.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(1, 1, m.shadowSize - 2, m.shadowSize - 2);
         // Back faces into the map keep lit surfaces from shadowing themselves, and each closed
         // mesh is drawn into it once, not twice. The light's view is left-handed like the
         // camera's, so outward faces are clockwise there too.
@@ -663,6 +667,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             drawBatch(m.shadow.batches[i], false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         glCullFace(GL_BACK);
     }
 

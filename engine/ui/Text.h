@@ -27,6 +27,10 @@ public:
 
     // Runs of one style, in order; markup resolved against fontSize and color.
     std::vector<TextRun> Runs() const { return ParseRichText(text, fontSize, color, richText); }
+    // Runs(), parsed again only when the text or its style changed.
+    const std::vector<TextRun>& runs() const {
+        return *parsed_.Get(text, fontSize, color, richText);
+    }
     // The text as shown.
     std::string shownText() const;
 
@@ -44,6 +48,9 @@ public:
         t.Field("outlineColor", &Text::outlineColor);
         t.Field("outlineWidth", &Text::outlineWidth);
     }
+
+private:
+    mutable RichTextRuns parsed_;
 };
 
 }  // namespace engine
