@@ -48,7 +48,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 #endif
 #ifdef WATER
-out vec3 vLight;   // ambient and sun on the sea (which takes no shadow)
+#ifdef LOCAL_LIGHTS
+out vec3 vLight;  // ambient and sun on the sea (which takes no shadow)
+#endif
 #else
 out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
 out vec3 vLight;        // the sun's light on the surface here, before shadowing
@@ -112,10 +114,17 @@ void main() {
     // the few curved meshes (the runners) are small on screen. Soft wrap: light reaches a little
     // past the terminator, so the dark sides are not black.
     const float wrap = 0.35;
-    vLight = uSunColor * max((facing + wrap) / (1.0 + wrap), 0.0);
+    vec3 sun = uSunColor * max((facing + wrap) / (1.0 + wrap), 0.0);
 #ifdef WATER
-    vLight += uAmbient;
+#ifdef LOCAL_LIGHTS
+    vLight = sun + uAmbient;
 #else
+    // Without point or spot lights all of the sea's light is worked out here: it goes into the
+    // colour, and the fragment shader hands that on.
+    vColor.rgb *= sun + uAmbient;
+#endif
+#else
+    vLight = sun;
     // The light's projection is orthographic, so its coordinates interpolate linearly and need
     // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
     // depths change faster across a shadow map texel.
@@ -137,7 +146,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 #endif
 #ifdef WATER
+#ifdef LOCAL_LIGHTS
 in vec3 vLight;
+#endif
 #else
 in vec3 vShadowCoord;
 in vec3 vLight;
@@ -192,7 +203,9 @@ void main() {
 #ifdef WATER
     // What stands on the sea casts its shadow on the tiles and islands it stands on; the sea
     // itself takes none. It lies under every pixel.
+#ifdef LOCAL_LIGHTS
     vec3 light = vLight;
+#endif
 #else
     vec3 light = uAmbient + vLight * Shadow();
 #endif
@@ -215,7 +228,9 @@ void main() {
         light += uLightColor[i].rgb * strength;
     }
 #endif
+#if !defined(WATER) || defined(LOCAL_LIGHTS)
     base.rgb *= light;
+#endif
 #endif
 #ifdef WATER
     fragColor = base;
