@@ -20,11 +20,13 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/RenderBackend.h"
 #include "game/GameTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRules.h"
@@ -69,6 +71,11 @@ public:
 private:
     fs::path path_;
 };
+
+void SetNullBackendsRecord(bool keep) {
+    engine::Graphics::NullBackend().keepFrames = keep;
+    engine::Audio::NullBackend().keepPlays = keep;
+}
 
 }  // namespace
 
@@ -226,12 +233,15 @@ bool App::Init() {
                         engine::Input::screenWidth(), engine::Input::screenHeight());
 
     started_ = true;
+    // Where nothing is drawn or heard the null backends stand in, and here nobody reads what
+    // they keep: a long run's memory stays flat level after level.
+    SetNullBackendsRecord(false);
     world_ = std::make_unique<engine::World>();
     engine::InstallSceneBuilder(*world_);
     // Added before the scene makes its renderer's hook, so it runs first in the render phase.
     if (frontend_)
-        startupHook_ = world_->AddPhaseHook(engine::FramePhase::Render,
-                                            [this](float) { startup_.Mark("update"); });
+        firstPictureHook_ = world_->AddPhaseHook(engine::FramePhase::Render,
+                                                 [this](float) { BeforeFirstPicture(); });
     if (!engine::LoadScene(*world_, scene)) {
         engine::Log::Error("scene \"" + scene + "\" could not be loaded");
         status_ = 1;
@@ -289,8 +299,9 @@ bool App::Running() const {
 
 void App::Frame(float dt) {
     if (!world_) return;
-    if (frontend_) frontend_->BeginFrame(*world_);
-    if (frontend_ && frames_ == 0) startup_.Mark("events");
+    // The window's events wait in its queue until a picture has been shown: before then its
+    // context may be busy on the renderer's thread.
+    if (frontend_ && framesShown_ > 0) frontend_->BeginFrame(*world_);
     const uint64_t frame = world_->time().frameCount + 1;
     if (aids_ && aids_->replaying) {
         const Recording& r = aids_->replay;
@@ -304,31 +315,61 @@ void App::Frame(float dt) {
         aids_->recorder.Frame(frame, dt, engine::Input::screenWidth(),
                               engine::Input::screenHeight());
     world_->Step(dt);
-    if (frontend_ && frames_ == 0) {
-        startup_.Mark("draw");
-        world_->RemovePhaseHook(startupHook_);
-    }
-    if (frontend_) frontend_->EndFrame(*world_);
+    const bool shown = frontend_ && (framesShown_ > 0 || showing_);
+    const bool first = shown && framesShown_ == 0;
+    if (first) startup_.Mark("draw");
+    if (shown) frontend_->EndFrame(*world_);
     engine::Platform::EndFrame();
-    if (frontend_ && frames_ == 0) {
-        // Cold start: content, window, renderer and scene, up to the first picture shown.
+    if (shown) ++framesShown_;
+    ++frames_;
+    if (first) {
+        // Cold start: content, window, renderer, scene and the first level, up to the first
+        // picture shown.
         startup_.Mark("present");
-        engine::Log::Debug("first frame presented " +
-                           std::to_string(std::lround(startup_.TotalMs())) + " ms after start (" +
-                           startup_.Line() + ")");
+        engine::Log::Debug(
+            "first frame presented " + std::to_string(std::lround(startup_.TotalMs())) +
+            " ms after start, in frame " + std::to_string(frames_) + " (" + startup_.Line() + ")");
     }
-    if (frontend_ && !levelShown_ && aids_ && aids_->race && aids_->race->LevelReady()) {
-        // The game builds its first level in the frames after the first: the course on screen.
+    if (shown && !levelShown_ && aids_ && aids_->race && aids_->race->LevelReady()) {
         levelShown_ = true;
         engine::Log::Debug("first level shown " +
                            std::to_string(std::lround(startup_.ElapsedMs())) +
-                           " ms after start, in frame " + std::to_string(frames_ + 1));
+                           " ms after start, in frame " + std::to_string(frames_));
     }
-    ++frames_;
     if (aids_ && aids_->race) {
         if (aids_->race->NothingToPlay()) status_ = 1;  // the game said why
         if (aids_->race->status == GameManager::Status::EndLevel) firstLevelEnded_ = true;
     }
+}
+
+bool App::LoadingUnseen() const {
+    // Past this many frames without a level, the player sees what there is (a level that failed
+    // and the next one being tried).
+    constexpr int kMaxUnseenFrames = 10;
+    if (!aids_ || !aids_->race || aids_->race->LevelReady() || aids_->race->NothingToPlay() ||
+        framesUnseen_ >= kMaxUnseenFrames || quitRequested_)
+        return false;
+    // The run's last frame is shown whatever it holds: a screenshot takes it.
+    if (options_.frames && frames_ + 1 >= *options_.frames) return false;
+    if (options_.seconds && world_->time().time >= *options_.seconds - 1e-9) return false;
+    if (aids_->replaying && static_cast<size_t>(frames_) + 1 >= aids_->replay.frameTimes.size())
+        return false;
+    return true;
+}
+
+void App::BeforeFirstPicture() {
+    // The game builds its first level over its first frames. Those frames run while the
+    // renderer's thread still compiles its shaders and are not drawn, so that the first picture
+    // is the level as the player first sees it, course and all, and no frame's drawing waits
+    // for the renderer before there is a level to draw.
+    if (LoadingUnseen()) {
+        ++framesUnseen_;
+        return;
+    }
+    startup_.Mark(framesUnseen_ > 0 ? "level" : "update");
+    frontend_->WaitForRenderer();  // the engine draws through it from here on
+    showing_ = true;
+    world_->RemovePhaseHook(firstPictureHook_);
 }
 
 bool App::TakeFirstLevelEnd() {
@@ -414,6 +455,7 @@ int App::Shutdown() {
     aids_.reset();  // the bot's temporary data directory goes with it
     // After the world: its sources stop their voices on the way out.
     frontend_.reset();
+    SetNullBackendsRecord(true);
     return status_;
 }
 
@@ -459,14 +501,15 @@ int Run(const Options& options, const std::string& executable) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    bool first = true;
     while (!g_quit && app.Running()) {
         float dt = 0.0f;
         if (options.fixedDt) {
             dt = static_cast<float>(*options.fixedDt);
         } else {
             const double period = app.FramePeriod();
-            // The first frame follows no other: it is shown at once and lasts one period.
+            // Frames before the first picture follow none the player saw: each runs at once and
+            // lasts one period.
+            const bool first = app.Starting();
             if (period > 0.0 && !first)
                 std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(period)));
@@ -479,7 +522,6 @@ int Run(const Options& options, const std::string& executable) {
                      : std::chrono::duration<float>(now - last).count();
             last = now;
         }
-        first = false;
         app.Frame(dt);
         if (app.TakeFirstLevelEnd()) {
             const std::string memory = ProcessMemory();

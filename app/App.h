@@ -54,6 +54,11 @@ public:
     // True once, after the frame in which the first level's result was decided (the driver
     // reports the memory the game holds then).
     bool TakeFirstLevelEnd();
+    // No picture has been shown yet (headless: no frame has run yet). Until then the driver does
+    // not pace frames and each lasts one frame period: nobody sees them go by.
+    bool Starting() const { return frontend_ ? framesShown_ == 0 : frames_ == 0; }
+    // Frames whose picture reached the window (or the offscreen target).
+    long long framesShown() const { return framesShown_; }
     // The --check-content run has no frames: Init did it all.
     bool checkedContentOnly() const { return options_.checkContent; }
 
@@ -67,6 +72,10 @@ private:
     // The developers' overlay: the scene's own, else made from its template; shown with --debug.
     void InitDebugView();
     void ToggleDebugView();
+    // At the drawing of each frame until one is shown: whether this one is drawn and shown.
+    void BeforeFirstPicture();
+    // The first level is still being built and this frame may go unseen.
+    bool LoadingUnseen() const;
 
     Options options_;
     std::filesystem::path executable_;
@@ -76,8 +85,12 @@ private:
     engine::Ref<engine::SceneObject> debugView_;
     // From construction to the first picture shown (the cold start).
     StartupClock startup_;
-    int startupHook_ = 0;  // marks the first frame's update done, before its drawing
+    // Until a frame is shown: decides before each frame's drawing whether it is drawn at all.
+    int firstPictureHook_ = 0;
     long long frames_ = 0;
+    long long framesShown_ = 0;
+    int framesUnseen_ = 0;  // stepped while the first level was built, before any was shown
+    bool showing_ = false;  // this frame is drawn and presented
     int status_ = 0;
     bool started_ = false;
     bool quitRequested_ = false;

@@ -100,7 +100,7 @@ void OneFrame() {
         run.stored = stamp;
         hexway_persist();
     }
-    if (!run.drewFirstFrame) {
+    if (!run.drewFirstFrame && run.app->framesShown() > 0) {
         run.drewFirstFrame = true;
         hexway_first_frame();
     }

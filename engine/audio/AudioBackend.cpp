@@ -9,6 +9,7 @@ AudioBackend* g_backend = nullptr;
 }  // namespace
 
 int NullAudioBackend::Play(const AudioPlay& play) {
+    if (!keepPlays) return nextVoice_++;
     if (plays.size() >= kMaxKept) plays.erase(plays.begin(), plays.begin() + kMaxKept / 2);
     plays.push_back(play);
     plays.back().voice = nextVoice_;
@@ -25,6 +26,7 @@ void NullAudioBackend::SetVolume(int voice, float volume) {
 }
 
 void NullAudioBackend::Stop(int voice) {
+    if (!keepPlays) return;
     if (stopped.size() >= kMaxKept) stopped.erase(stopped.begin(), stopped.begin() + kMaxKept / 2);
     stopped.push_back(voice);
 }

@@ -39,6 +39,10 @@ public:
     // Updates the recorded play of that voice, as a device would change what it hears.
     void SetVolume(int voice, float volume) override;
 
+    // Off, the voices are only numbered: the game's own runs without a sound device have nobody
+    // to read the record, which would grow for hundreds of levels before reaching its bound.
+    bool keepPlays = true;
+
     std::vector<AudioPlay> plays;  // in order, since the last Clear
     std::vector<int> stopped;      // voices stopped
     void Clear() {

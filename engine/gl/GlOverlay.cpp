@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/gl/GlShaderSources.h"
@@ -122,6 +123,21 @@ void GlOverlay::Glyphs(const TextLayoutResult& text, const glm::mat4& placement,
         Triangle(lowLeft, lowRight, highRight);
         Triangle(lowLeft, highRight, highLeft);
     }
+}
+
+void GlOverlay::Rim(const TextLayoutResult& text, const glm::mat4& placement, float pixels,
+                    const Color& color) {
+    constexpr float kDiagonal = 0.7071f;
+    const glm::vec2 directions[] = {{1, 0},
+                                    {-1, 0},
+                                    {0, 1},
+                                    {0, -1},
+                                    {kDiagonal, kDiagonal},
+                                    {-kDiagonal, kDiagonal},
+                                    {kDiagonal, -kDiagonal},
+                                    {-kDiagonal, -kDiagonal}};
+    for (const glm::vec2& d : directions)
+        Glyphs(text, glm::translate(placement, glm::vec3(d * pixels, 0.0f)), &color);
 }
 
 void GlOverlay::UploadAtlas() {

@@ -63,6 +63,10 @@ public:
     // `color` (its alpha times each glyph's) when one is given, else each in its own.
     void Glyphs(const TextLayoutResult& text, const glm::mat4& placement,
                 const Color* color = nullptr);
+    // A rim `pixels` wide (layout pixels) in `color` round the laid-out glyphs: the glyphs again,
+    // shifted that far in eight directions. Added before the glyphs themselves, it lies under them.
+    void Rim(const TextLayoutResult& text, const glm::mat4& placement, float pixels,
+             const Color& color);
 
     // Draws everything added since Clear into the bound framebuffer, positions taken through
     // `viewProj`. Returns the number of draw calls made.

@@ -245,8 +245,15 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
     const float localPerPoint = l.characterSize * kUnitsPerPointPerCharacterSize;
     const float worldPerPoint = localPerPoint * glm::length(glm::vec3(l.model[1]));
     if (!(worldPerPoint > 0.0f)) return;
-    const float pixelsPerPoint =
+    // A name changes size every frame as the camera and its runner move; rasterising each size
+    // it passes through would fill the glyph atlas within a few races (the podium close-up
+    // alone passes through dozens). Glyphs come from a ladder of sizes an eighth of an octave
+    // apart, the step at or above the size shown, and are drawn at most 9 % smaller than made.
+    constexpr float kRasterStepsPerOctave = 8.0f;
+    const float shownPerPoint =
         std::clamp(worldPerPoint * pixelsPerUnit / clip.w, kMinPixelsPerPoint, kMaxPixelsPerPoint);
+    const float pixelsPerPoint = std::exp2(
+        std::ceil(std::log2(shownPerPoint) * kRasterStepsPerOctave) / kRasterStepsPerOctave);
     TextLayoutOptions options;
     options.alignment = l.anchor;
     options.wrap = false;
@@ -254,22 +261,11 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
     const TextLayoutResult laid = LayoutText(*l.runs, l.font, glm::vec4(0.0f), options);
     const glm::mat4 placement = glm::scale(
         l.model, glm::vec3(localPerPoint / pixelsPerPoint, localPerPoint / pixelsPerPoint, 1.0f));
-    // A dark rim around the letters (the glyphs again, shifted a pixel and a half each way), so
-    // that white names read over pale sand as well as over the sea.
+    // A dark rim around the letters, a pixel and a half wide, so that white names read over
+    // pale sand as well as over the sea.
     constexpr float kOutlinePixels = 1.5f;
     constexpr Color kOutline{0.08f, 0.1f, 0.16f, 0.75f};
-    constexpr float kDiagonal = 0.7071f;
-    const glm::vec2 directions[] = {{1, 0},
-                                    {-1, 0},
-                                    {0, 1},
-                                    {0, -1},
-                                    {kDiagonal, kDiagonal},
-                                    {-kDiagonal, kDiagonal},
-                                    {kDiagonal, -kDiagonal},
-                                    {-kDiagonal, -kDiagonal}};
-    for (const glm::vec2& d : directions)
-        overlay.Glyphs(laid, glm::translate(placement, glm::vec3(d * kOutlinePixels, 0.0f)),
-                       &kOutline);
+    overlay.Rim(laid, placement, kOutlinePixels, kOutline);
     overlay.Glyphs(laid, placement);
 }
 
@@ -652,6 +648,10 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
         glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // The outermost texels stay cleared: the sampler clamps to them, so what lies outside
+        // the map is lit without a test per pixel.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(1, 1, m.shadowSize - 2, m.shadowSize - 2);
         // Back faces into the map keep lit surfaces from shadowing themselves, and each closed
         // mesh is drawn into it once, not twice. The light's view is left-handed like the
         // camera's, so outward faces are clockwise there too.
@@ -667,6 +667,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             drawBatch(m.shadow.batches[i], false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         glCullFace(GL_BACK);
     }
 

@@ -5,6 +5,11 @@ namespace engine::gl::shaders {
 
 // Meshes: one vertex shader for every mesh pass; instances carry the model matrix, the tint
 // (_Color) and parameters (x: _Fade).
+//
+// The software rasteriser this game is measured on shades every fragment it rasterises (with
+// multisampling, even those the depth test rejects), runs both sides of every branch and pays for
+// each value handed from the vertex to the fragment shader on every pixel: what is the same over
+// a triangle is worked out per vertex, and the fragment shaders hold only what must be per pixel.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,17 +28,26 @@ uniform vec3 uSunDirection;   // toward the sun, unit
 uniform vec3 uSunColor;       // colour * intensity
 uniform float uTime;
 #ifdef WATER
+uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uDeepWater;  // rgb, a: how far the far side takes it
 #endif
 
+out vec4 vColor;  // vertex colour * tint; alpha * fade
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef LOCAL_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
+#endif
+#ifdef WATER
+out vec3 vLight;   // ambient and sun on the sea (which takes no shadow)
+out float vRipple; // the shore band's ripple phase, turns
+#else
 out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
-out vec3 vSun;          // the sun's light on the surface here, before shadowing
-out float vFade;
+out vec3 vLight;        // the sun's light on the surface here, before shadowing
+#endif
 // The shadow and colour passes of one mesh compute the same positions bit for bit.
 invariant gl_Position;
 
@@ -41,6 +55,7 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vColor = aColor * aTint;
+    vColor.a *= aParams.x;
 #ifdef WATER
     // Two slow crossing swells, a few centimetres high; their slope tilts the normal. The sea's
     // vertices are a few units apart and the swells about ten units long, so the tilt and the
@@ -48,43 +63,61 @@ void main() {
     // covers most of the picture.
     float swellX = world.x * 0.55 + uTime * 1.3, swellZ = world.z * 0.8 - uTime * 1.1;
     world.y += 0.04 * sin(swellX) + 0.03 * sin(swellZ);
-    vNormal = vec3(0.05 * cos(swellX), 1.0, 0.04 * cos(swellZ));
+    vec3 normal = vec3(0.05 * cos(swellX), 1.0, 0.04 * cos(swellZ));
     // Toward the far side the sea takes the deep tone.
     float deep = smoothstep(12.0, 60.0, length(world.xyz - uCameraPosition));
     vColor.rgb = mix(vColor.rgb, uDeepWater.rgb, deep * uDeepWater.a);
+    // The ripple's phase is affine in the position, so interpolating it is exact.
+    vRipple = (uTime * 2.0 + (world.x + world.z) * 1.7) * (1.0 / 6.2831853);
 #else
     // Scale is uniform or axis-aligned on every model the game draws, so the normal matrix is
     // the model's rotation-scale part, renormalised.
-    vNormal = mat3(model) * aNormal;
+    vec3 normal = mat3(model) * aNormal;
 #endif
-    vWorld = world.xyz;
+#ifdef TEXTURED
     vUv = aUv;
-    vFade = aParams.x;
-    // The light's projection is orthographic, so its coordinates interpolate linearly and need
-    // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
-    // depths change faster across a shadow map texel.
-    vec3 n = normalize(vNormal);
+#endif
+#ifdef LOCAL_LIGHTS
+    vWorld = world.xyz;
+    vNormal = normal;
+#endif
+    vec3 n = normalize(normal);
     float facing = dot(n, uSunDirection);
-    vec3 light = (uLightViewProj * world).xyz * 0.5 + 0.5;
-    float slope = 1.0 - clamp(facing, 0.0, 1.0);
-    vShadowCoord = vec3(light.xy, light.z - (0.0015 + 0.004 * slope));
     // The sun per vertex: the tiles' and islands' faces are flat, so that is exact there, and
     // the few curved meshes (the runners) are small on screen. Soft wrap: light reaches a little
     // past the terminator, so the dark sides are not black.
     const float wrap = 0.35;
-    vSun = uSunColor * max((facing + wrap) / (1.0 + wrap), 0.0);
+    vLight = uSunColor * max((facing + wrap) / (1.0 + wrap), 0.0);
+#ifdef WATER
+    vLight += uAmbient;
+#else
+    // The light's projection is orthographic, so its coordinates interpolate linearly and need
+    // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
+    // depths change faster across a shadow map texel.
+    vec3 light = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    float slope = 1.0 - clamp(facing, 0.0, 1.0);
+    vShadowCoord = vec3(light.xy, light.z - (0.0015 + 0.004 * slope));
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+#ifdef LOCAL_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
+#endif
+#ifdef WATER
+in vec3 vLight;
+in float vRipple;
+#else
 in vec3 vShadowCoord;
-in vec3 vSun;
-in float vFade;
+in vec3 vLight;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
@@ -98,22 +131,21 @@ uniform vec4 uLightColor[8];      // rgb * intensity, w: range
 uniform vec4 uLightDirection[8];  // xyz: where the spot shines, w: cos of the outer half angle
 uniform float uLightInner[8];     // cos of the inner half angle
 #ifdef WATER
-uniform float uTime;
 uniform int uShoreOn;
 uniform sampler2D uSceneDepth;
 uniform vec2 uNearFar;
 #endif
 
+#ifndef WATER
 // The light's share at this point: 1 lit, 0 in shadow. The sampler compares and filters
 // linearly, so the one tap is a 2 x 2 blend of compares: the edge softens over a texel, about two
-// pixels where the runners are. (A software rasteriser pays for every tap on every pixel,
-// shadowed or not, and the sea and the islands cover most of the picture.)
+// pixels where the runners are. The map's outermost texels are never drawn into, and the
+// sampler clamps to them, so what lies outside the map is lit without a test here.
 float Shadow() {
     if (uShadowOn == 0) return 1.0;
-    vec3 p = vShadowCoord;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(uShadowMap, p);
+    return texture(uShadowMap, vShadowCoord);
 }
+#endif
 
 #ifdef WATER
 float LinearDepth(float d) {
@@ -135,18 +167,19 @@ void main() {
         float scene = LinearDepth(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
         float self = 1.0 / gl_FragCoord.w;  // the view depth (a perspective camera's clip w)
         float shore = 1.0 - smoothstep(0.0, 0.6, scene - self);
-        float ripple = 0.75 + 0.25 * sin(uTime * 2.0 + (vWorld.x + vWorld.z) * 1.7);
+        // A smoothed triangle wave: within a percent of a sine, at a fraction of its cost.
+        float wave = abs(fract(vRipple - 0.25) * 2.0 - 1.0);
+        float ripple = 0.5 + 0.5 * wave * wave * (3.0 - 2.0 * wave);
         base.rgb = mix(base.rgb, vec3(0.92, 0.97, 1.0), shore * 0.65 * ripple);
     }
 #endif
 #ifdef LIT
 #ifdef WATER
     // What stands on the sea casts its shadow on the tiles and islands it stands on; the sea
-    // itself takes none. It lies under every pixel, and a software rasteriser that multisamples
-    // shades it even where the course hides it.
-    vec3 light = uAmbient + vSun;
+    // itself takes none. It lies under every pixel.
+    vec3 light = vLight;
 #else
-    vec3 light = uAmbient + vSun * Shadow();
+    vec3 light = uAmbient + vLight * Shadow();
 #endif
 #ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);
@@ -169,7 +202,7 @@ void main() {
 #endif
     base.rgb *= light;
 #endif
-    fragColor = vec4(base.rgb, base.a * vFade);
+    fragColor = base;
 }
 )";
 

@@ -66,6 +66,7 @@ void GlUiPass::AddText(const UiDraw& d, float scale) {
     const TextLayoutResult laid = LayoutText(d.runs, d.font, d.rect * scale, options);
     if (laid.quads.empty()) return;
     overlay_.UseAny(textures_.White());
+    if (d.outlineWidth > 0.0f) overlay_.Rim(laid, glm::mat4(1.0f), d.outlineWidth, d.outlineColor);
     overlay_.Glyphs(laid, glm::mat4(1.0f));
 }
 

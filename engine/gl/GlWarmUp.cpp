@@ -26,8 +26,9 @@ constexpr float kUiSide = 8.0f;              // pixels: the UI draws' boxes
 constexpr float kTextSize = 24.0f;           // pixels
 
 // The camera of a race's first frame: the sun's shadows, the opaque scenery's depth and its
-// copy for the water's shore band, the three mesh shaders, a label over a runner.
-CameraFrame Camera(const Mesh& tile, int width, int height) {
+// copy for the water's shore band, the three mesh shaders, a textured one (the flags), a label
+// over a runner.
+CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height) {
     CameraFrame f;
     f.camera = "warm-up";
     f.pixelWidth = width;
@@ -58,6 +59,10 @@ CameraFrame Camera(const Mesh& tile, int width, int height) {
         f.draws.push_back(d);
         x += kDrawSpacing;
     }
+    MeshDraw flagDraw = f.draws.front();
+    flagDraw.texture = &flag;
+    flagDraw.model = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, kDrawDepth));
+    f.draws.push_back(flagDraw);
     LabelDraw label;
     label.runs = std::make_shared<const std::vector<TextRun>>(
         std::vector<TextRun>{{"1st", kTextSize, Color::White()}});
@@ -101,7 +106,7 @@ void WarmUp(GlRenderBackend& renderer, int width, int height) {
     info.screenWidth = width;
     info.screenHeight = height;
     renderer.BeginFrame(info);
-    renderer.SubmitCamera(Camera(*tile, width, height));
+    renderer.SubmitCamera(Camera(*tile, *sprite, width, height));
     renderer.SubmitCanvas(Canvas(*sprite, width, height));
     renderer.EndFrame();
     renderer.SetPresentTarget(0, width, height);

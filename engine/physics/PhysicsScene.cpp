@@ -269,6 +269,40 @@ btDbvtNode* NewNode(btDbvt& tree, std::vector<btDbvtNode*>& stock, btDbvtNode* p
     return node;
 }
 
+// btDbvt::insert, with its two nodes (the leaf and the one joining it to the tree) from the
+// stock: a stock that only batches drew from would gain, at every rebuild, the nodes that single
+// inserts had taken from the allocator, and so grow level after level. The tree comes out as
+// btDbvt's own insert shapes it.
+btDbvtNode* InsertLeaf(btDbvt& tree, std::vector<btDbvtNode*>& stock, const btDbvtVolume& volume,
+                       void* data) {
+    btDbvtNode* leaf = NewNode(tree, stock, nullptr);
+    leaf->volume = volume;
+    leaf->data = data;
+    ++tree.m_leaves;
+    if (!tree.m_root) {
+        tree.m_root = leaf;
+        return leaf;
+    }
+    btDbvtNode* sibling = tree.m_root;
+    while (sibling->isinternal())
+        sibling =
+            sibling->childs[Select(volume, sibling->childs[0]->volume, sibling->childs[1]->volume)];
+    btDbvtNode* prev = sibling->parent;
+    btDbvtNode* node = NewNode(tree, stock, prev);
+    Merge(volume, sibling->volume, node->volume);
+    node->childs[0] = sibling;
+    node->childs[1] = leaf;
+    sibling->parent = leaf->parent = node;
+    if (!prev) {
+        tree.m_root = node;
+        return leaf;
+    }
+    prev->childs[prev->childs[1] == sibling ? 1 : 0] = node;
+    for (; prev && !prev->volume.Contain(node->volume); node = prev, prev = prev->parent)
+        Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+    return leaf;
+}
+
 btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock, BatchLeaf* first,
                          BatchLeaf* last, btDbvtNode* parent) {
     btDbvtNode* node = NewNode(tree, stock, parent);
@@ -627,7 +661,7 @@ void PhysicsScene::DropDeadLeaves() {
         tree.clear();  // what is left: its spare node and its state
         tree.m_leaves = 0;
         if (scratch_.size() < kBatchLeaves) {
-            for (ColliderEntry* e : scratch_) e->leaf = tree.insert(e->volume, e);
+            for (ColliderEntry* e : scratch_) e->leaf = InsertLeaf(tree, spareNodes_, e->volume, e);
             continue;
         }
         std::vector<BatchLeaf>& batch = batch_;
@@ -663,7 +697,7 @@ void PhysicsScene::InsertPendingLeaves() {
         if (end - i < kBatchLeaves) {
             for (size_t k = i; k < end; ++k) {
                 ColliderEntry* e = todo[k].second;
-                e->leaf = tree.insert(e->volume, e);
+                e->leaf = InsertLeaf(tree, spareNodes_, e->volume, e);
             }
         } else {
             batch.clear();

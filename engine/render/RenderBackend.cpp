@@ -37,12 +37,12 @@ void NullRenderBackend::BeginFrame(const FrameInfo& info) {
 
 void NullRenderBackend::SubmitCamera(const CameraFrame& frame) {
     ++cameraFramesDrawn;
-    Keep(cameras, frame);
+    if (keepFrames) Keep(cameras, frame);
 }
 
 void NullRenderBackend::SubmitCanvas(const CanvasFrame& frame) {
     ++canvasFramesDrawn;
-    Keep(canvases, frame);
+    if (keepFrames) Keep(canvases, frame);
 }
 
 void NullRenderBackend::EndFrame() {

@@ -122,6 +122,10 @@ public:
 // Keeps the requests of the last few frames and counts all of them.
 class NullRenderBackend : public RenderBackend {
 public:
+    // Off, only the counts: the game's own headless run has nobody to read the frames, each of
+    // which would hold a level's thousands of draws at the largest size any level needed.
+    bool keepFrames = true;
+
     void BeginFrame(const FrameInfo& info) override;
     void SubmitCamera(const CameraFrame& frame) override;
     void SubmitCanvas(const CanvasFrame& frame) override;

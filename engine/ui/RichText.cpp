@@ -186,4 +186,20 @@ std::string StripRichText(const std::string& text) {
     return out;
 }
 
+const std::shared_ptr<const std::vector<TextRun>>& RichTextRuns::Get(const std::string& text,
+                                                                     float baseSize,
+                                                                     const Color& baseColor,
+                                                                     bool richText) {
+    if (!runs_ || text != text_ || baseSize != size_ || baseColor != color_ ||
+        richText != richText_) {
+        runs_ = std::make_shared<const std::vector<TextRun>>(
+            ParseRichText(text, baseSize, baseColor, richText));
+        text_ = text;
+        size_ = baseSize;
+        color_ = baseColor;
+        richText_ = richText;
+    }
+    return runs_;
+}
+
 }  // namespace engine

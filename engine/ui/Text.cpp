@@ -8,7 +8,7 @@ namespace engine {
 
 std::string Text::shownText() const {
     std::string out;
-    for (const TextRun& r : Runs()) out += r.text;
+    for (const TextRun& r : runs()) out += r.text;
     return out;
 }
 
@@ -19,7 +19,7 @@ UiDraw Text::MakeDraw() const {
     // Sizes are reference pixels (points) of the canvas; the transform scales them to the screen.
     const float scale = std::fabs(transform().lossyScale().y);
     const float alpha = CanvasGroup::AlphaFor(gameObject());
-    d.runs = Runs();
+    d.runs = runs();
     for (TextRun& r : d.runs) {
         r.size *= scale;
         r.color.a *= alpha;
@@ -27,6 +27,11 @@ UiDraw Text::MakeDraw() const {
     d.fontSize = fontSize * scale;
     d.alignment = alignment;
     d.lineSpacing = lineSpacing;
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        d.outlineColor = outlineColor;
+        d.outlineColor.a *= alpha;
+        d.outlineWidth = outlineWidth * scale;
+    }
     return d;
 }
 

@@ -20,9 +20,17 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     float lineSpacing = 1.0f;
+    // A rim round the letters so that a label reads over any ground; none while the width is 0
+    // or the colour clear. The width is in the canvas's reference pixels, like the size.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0.0f;
 
     // Runs of one style, in order; markup resolved against fontSize and color.
     std::vector<TextRun> Runs() const { return ParseRichText(text, fontSize, color, richText); }
+    // Runs(), parsed again only when the text or its style changed.
+    const std::vector<TextRun>& runs() const {
+        return *parsed_.Get(text, fontSize, color, richText);
+    }
     // The text as shown.
     std::string shownText() const;
 
@@ -37,7 +45,12 @@ public:
         t.Field("alignment", &Text::alignment);
         t.Field("richText", &Text::richText);
         t.Field("lineSpacing", &Text::lineSpacing);
+        t.Field("outlineColor", &Text::outlineColor);
+        t.Field("outlineWidth", &Text::outlineWidth);
     }
+
+private:
+    mutable RichTextRuns parsed_;
 };
 
 }  // namespace engine

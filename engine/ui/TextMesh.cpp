@@ -6,15 +6,7 @@
 namespace engine {
 
 const std::shared_ptr<const std::vector<TextRun>>& TextMesh::runs() const {
-    if (!runs_ || parsedText_ != text || parsedSize_ != fontSize || parsedColor_ != color ||
-        parsedRich_ != richText) {
-        runs_ = std::make_shared<const std::vector<TextRun>>(Runs());
-        parsedText_ = text;
-        parsedSize_ = fontSize;
-        parsedColor_ = color;
-        parsedRich_ = richText;
-    }
-    return runs_;
+    return parsed_.Get(text, fontSize, color, richText);
 }
 
 void TextMesh::OnEnable() {

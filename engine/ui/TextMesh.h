@@ -48,11 +48,7 @@ public:
 
 private:
     friend class RenderScene;
-    mutable std::shared_ptr<const std::vector<TextRun>> runs_;
-    mutable std::string parsedText_;
-    mutable float parsedSize_ = -1.0f;
-    mutable Color parsedColor_;
-    mutable bool parsedRich_ = false;
+    mutable RichTextRuns parsed_;
     size_t renderListIndex_ = SIZE_MAX;  // place in its RenderScene's list while enabled
 };
 

@@ -98,7 +98,9 @@ struct UiDraw {
     const Font* font = nullptr;  // nullptr: the default faces
     float fontSize = 0.0f;       // the label's own size, screen pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1.0f;  // times the line height
+    float lineSpacing = 1.0f;             // times the line height
+    Color outlineColor = Color::Clear();  // with the groups' alpha
+    float outlineWidth = 0.0f;            // screen pixels; 0: no rim
 
     // --- Particles ---
     std::vector<UiParticle> particles;

@@ -21,6 +21,12 @@
 #include "game/world/PoolManager.h"
 #include "game/world/Spawner.h"
 
+namespace {
+// The physics clock is a sum of float steps: a fall of 48 steps of 1/60 s may read a hair short
+// of 0.8 s (seconds).
+constexpr double kClockSlack = 1e-5;
+}  // namespace
+
 void CharacterController::Awake() {
     layerMask = CourseLayers::GroundMask();
     _animator = GetComponent<engine::Animator>();
@@ -54,8 +60,6 @@ void CharacterController::ResetRaceState() {
     world().tweens().Kill(gameObject());
     _finish = false;
     _controllable = false;
-    if (_falling) StopRoutine(_fallRoutine);
-    _fallRoutine = {};
     _falling = false;
     _splashed = false;
     if (engine::SceneObject* s = splash.Get())
@@ -149,6 +153,35 @@ float CharacterController::TurnShare(float dt) {
     return 1.0f - std::pow(1.0f - kTurnSharePer60thSecond, dt * kReferenceRate);
 }
 
+void CharacterController::FixedUpdate() {
+    if (_falling) {
+        // The clock of the physics steps, so that a fall lasts as long at every frame rate.
+        if (world().time().fixedTime + kClockSlack >= _fallEnds) Reappear();
+        return;
+    }
+    if (RaceState* race = RaceState::Current(); race && race->Playing()) GroundStep(*race);
+}
+
+void CharacterController::GroundStep(RaceState& race) {
+    Probe();
+    hex = nullptr;
+    if (onSomeGround || !onPlane) return;
+    if (_hexStack.empty()) {
+        VibrationEvents::Soft();
+        _falling = true;
+        _fallStart = transform().position();
+        _fallEnds = world().time().fixedTime + kFallSeconds;
+        if (_collider) _collider->SetEnabled(false);
+        return;
+    }
+    hex = GridManager::Instance()->SpawnHexagon(transform().position(), false);
+    if (hex) {
+        race.TileLaid(*hex);
+        RemoveTopHexagon();
+        OnTileLaid(*hex);
+    }
+}
+
 void CharacterController::Update() {
     if (_animator)
         _animator->SetBool("bringing", HexPivot && HexPivot->transform().childCount() > 0);
@@ -160,36 +193,13 @@ void CharacterController::Update() {
         if (Crown->activeSelf() != leader) Crown->SetActive(leader);
     }
 
-    if (_falling) {
-        if (!_splashed && transform().position().y <= -1.0f) {
-            _splashed = true;
-            splash = PoolManager::Instance()->instantiate("splash");
-            if (splash) {
-                splash->transform().SetPosition(transform().position());
-                if (auto* ps = splash->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
-            }
+    if (_falling && !_splashed && transform().position().y <= -1.0f) {
+        _splashed = true;
+        splash = PoolManager::Instance()->instantiate("splash");
+        if (splash) {
+            splash->transform().SetPosition(transform().position());
+            if (auto* ps = splash->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
         }
-        return;
-    }
-
-    Probe();
-
-    if (!onSomeGround && onPlane) {
-        if (_hexStack.empty()) {
-            VibrationEvents::Soft();
-            _falling = true;
-            _fallStart = transform().position();
-            _fallRoutine = StartRoutine(FallenRoutine());
-            if (_collider) _collider->SetEnabled(false);
-        } else {
-            hex = GridManager::Instance()->SpawnHexagon(transform().position(), false);
-            if (hex) {
-                race->TileLaid(*hex);
-                RemoveTopHexagon();
-            }
-        }
-    } else {
-        hex = nullptr;
     }
 
     if (_animator) {
@@ -221,8 +231,7 @@ void CharacterController::Probe() {
     }
 }
 
-engine::Routine CharacterController::FallenRoutine() {
-    co_await engine::WaitSeconds(0.8f);
+void CharacterController::Reappear() {
     // Without a platform seen yet, come back up where the fall began.
     const glm::vec3 base = _lastPlatform ? _lastPlatform->transform().position() : _fallStart;
     transform().SetPosition(base + glm::vec3(0, 2, 0));

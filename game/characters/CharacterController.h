@@ -6,7 +6,6 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/particles/ParticleSystem.h"
@@ -16,6 +15,7 @@
 
 class Platform;
 class Bridge;
+class RaceState;
 
 class CharacterController : public engine::Component {
 public:
@@ -49,7 +49,7 @@ public:
     engine::Ref<engine::SceneObject> splash;
     // The body renderer whose own material instance carries the runner's "_Color".
     engine::Ref<engine::MeshRenderer> _bodyRenderer;
-    engine::Ref<engine::SceneObject> hex;  // the tile laid in this frame, or none
+    engine::Ref<engine::SceneObject> hex;  // the tile laid in the latest physics step, or none
 
     engine::Material* _material() const;
     int CurrentHexagons() const { return static_cast<int>(_hexStack.size()); }
@@ -70,11 +70,18 @@ public:
     virtual void AddHexagons(int n);
     void RemoveTopHexagon();
     void CleanHexagons();
-    engine::Routine FallenRoutine();
+
+    // Seconds a fallen runner spends in the water before it reappears on its last island.
+    static constexpr double kFallSeconds = 0.8;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The ground rules: what is under the runner, laying a tile or falling in, and the way back
+    // after a fall. They run in the physics step, where the runner moves, so that a runner meets
+    // the same ground at every frame rate; derived runners call this before they move.
+    void FixedUpdate() override;
+    // Only what is shown: the crown, the splash and the animator's flags.
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
@@ -92,6 +99,8 @@ public:
     }
 
 protected:
+    // A tile has just been laid from the stack: the runner dresses it in its own colours.
+    virtual void OnTileLaid(engine::SceneObject& tile) { (void)tile; }
     // Takes a spawner's whole pile when `other` is a spawner volume (player and opponents alike).
     void CollectFrom(engine::Collider& other);
     // Colours every carried tile.
@@ -103,9 +112,13 @@ protected:
 
 private:
     void Probe();
+    // One physics step of the ground rules while the race is on.
+    void GroundStep(RaceState& race);
+    // Back up on the last island (or where the fall began) once the fall's time is up.
+    void Reappear();
     // Walks to the podium step of `podiumPlace` (1-3) of the finish platform.
     void PlayFinish(engine::Collider& finishVolume, int podiumPlace);
 
     glm::vec3 _fallStart{0.0f};
-    engine::RoutineHandle _fallRoutine{};
+    double _fallEnds = 0.0;  // physics clock (World time().fixedTime) at which the fall is over
 };

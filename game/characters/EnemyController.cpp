@@ -18,6 +18,7 @@ constexpr float kTwoPi = 6.28318530718f;
 
 void EnemyController::StartAI() {
     _controllable = true;
+    _wobbleClock = 0.0;
     status = Status::Starting;
     status0 = Status::Idle;
 }
@@ -59,24 +60,29 @@ void EnemyController::OnTriggerStay(engine::Collider& other) {
     CollectFrom(other);
 }
 
+void EnemyController::OnTileLaid(engine::SceneObject& tile) {
+    ColorLaidTile(tile, stats.color2);
+}
+
 void EnemyController::Update() {
     CharacterController::Update();
-    if (hex) ColorLaidTile(*hex, stats.color2);
     // Once the race is decided the runners' ground rules (tiles, falls) stop, so an opponent
     // still on its way would glide over the water: it stops where it is and stands idle.
-    if (RaceDecided()) {
-        if (_controllable) {
-            StopAI();
-            if (_animator) _animator->SetBool("run", false);
-        }
-        return;
+    if (RaceDecided() && _controllable) {
+        StopAI();
+        if (_animator) _animator->SetBool("run", false);
     }
-    StateStep();
 }
 
 void EnemyController::FixedUpdate() {
-    // Moves in the physics step with the body, the same distance at every frame rate.
-    if (_controllable && !_falling && !RaceDecided()) Move();
+    CharacterController::FixedUpdate();
+    if (RaceDecided()) return;
+    // Decides and moves in the physics step with the body: the same distance at every frame
+    // rate, and a reached bridge end is acted on in the step it is reached, not a frame later.
+    StateStep();
+    if (!_controllable) return;
+    _wobbleClock += world().time().fixedDeltaTime;
+    if (!_falling) Move();
 }
 
 void EnemyController::Target(const engine::Ref<engine::SceneObject>& end) {
@@ -230,7 +236,7 @@ void EnemyController::Move() {
     // Standing exactly on the goal there is no direction to run; the arrival test below ends it.
     glm::vec3 d = glm::length(offset) > 0.0f ? glm::normalize(offset) : glm::vec3(0.0f);
     if (stats.Chaos > 0.0f) {
-        const float t = static_cast<float>(world().time().fixedTime);
+        const auto t = static_cast<float>(_wobbleClock);
         const float w = std::sin(phase + frequency * kTwoPi * t);
         float k = w * maxAmplitude * stats.Chaos;
         if (toShortcut) k *= damp;

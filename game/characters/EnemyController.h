@@ -35,6 +35,10 @@ public:
     const float _hexNeededPerUnitAvg = 1.5f;  // tiles assumed needed per world unit of gap
     float frequency = 1.0f;                   // wobble, cycles per second
     float phase = 0.0f;                       // wobble phase, radians
+    // Seconds of physics steps since the AI was started: the wobble's clock. It starts with
+    // the race, so the wobble does not depend on how long the level took to load or on which
+    // frame the countdown ended.
+    double _wobbleClock = 0.0;
     float maxAmplitude = 0.2f;
     const float damp = 0.5f;  // wobble factor while running a shortcut
     std::vector<engine::Ref<engine::SceneObject>> reachedBridgePoints;
@@ -58,6 +62,9 @@ public:
         CharacterController::Reflect(t);
         t.Method("StartAI", &EnemyController::StartAI).Method("StopAI", &EnemyController::StopAI);
     }
+
+protected:
+    void OnTileLaid(engine::SceneObject& tile) override;
 
 private:
     void StateStep();

@@ -38,12 +38,6 @@ void PlayerController::AddHexagons(int n) {
 
 void PlayerController::Update() {
     CharacterController::Update();
-    const Settings& settings = RaceSettings();
-    if (hex) {
-        ColorLaidTile(*hex, settings.PlayerHexagonColor);
-        // Only the player's own tiles knock: three opponents' would drown the race in clicks.
-        Korvel::Audio::SoundManager::Instance()->PlaySound(kTileLaidSound);
-    }
     if (_falling) return;
 
     const glm::vec2 direction = ReadJoystick();
@@ -66,7 +60,14 @@ glm::vec2 PlayerController::ReadJoystick() {
     return direction;
 }
 
+void PlayerController::OnTileLaid(engine::SceneObject& tile) {
+    ColorLaidTile(tile, RaceSettings().PlayerHexagonColor);
+    // Only the player's own tiles knock: three opponents' would drown the race in clicks.
+    Korvel::Audio::SoundManager::Instance()->PlaySound(kTileLaidSound);
+}
+
 void PlayerController::FixedUpdate() {
+    CharacterController::FixedUpdate();
     // The runner moves in the physics step with its body, so that it covers the same ground and
     // meets the same tiles at every frame rate, steered by this frame's finger.
     if (_falling || !_controllable) return;

@@ -31,6 +31,9 @@ public:
         t.Method("StartIdleAnimation", &PlayerController::StartIdleAnimation);
     }
 
+protected:
+    void OnTileLaid(engine::SceneObject& tile) override;
+
 private:
     // This frame's joystick: sets _steering, and _dir and _speed while it steers. Its direction.
     glm::vec2 ReadJoystick();

@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/TextMesh.h"
 #include "tests/engine/gl/GlFixture.h"
 
@@ -403,6 +404,37 @@ TEST_P(GlLabelTest, ALabelDrawsInItsColourWhereItsObjectProjects) {
     ASSERT_FALSE(half.empty());
     EXPECT_NEAR(static_cast<float>(half.height()), 0.5f * static_cast<float>(red.height()), 2.0f);
     EXPECT_NEAR(half.center().x, s.x, 3.0f);
+}
+
+// A name seen from ever closer grows smoothly on screen, yet its glyphs are made at a few sizes
+// only: one size per frame of a close-up would fill the glyph atlas within a few races.
+TEST_P(GlLabelTest, ANameGrowingOnScreenIsRasterisedAtAFewSizesOnly) {
+    // Sizes other cases made are forgotten, so that each one counted here is this label's.
+    GlyphAtlas::Shared().Clear();
+    const glm::vec3 at(0.0f, 1.0f, 0.0f);
+    TextMesh& label = AddLabel("H", at, 0.1f);
+    Draw();
+    const PixelBox first = Find(Red);
+    ASSERT_FALSE(first.empty());
+    const float firstHeight = static_cast<float>(first.height());
+    // Three octaves, through every pixel size between, as a camera flying in shows it.
+    constexpr int kSteps = 120;
+    constexpr float kOctaves = 3.0f;
+    const uint64_t before = GlyphAtlas::Shared().revision();
+    for (int i = 1; i <= kSteps; ++i) {
+        const float grown = std::exp2(kOctaves * static_cast<float>(i) / kSteps);
+        label.characterSize = 0.1f * grown;
+        Draw();
+        if (i % 20 != 0) continue;
+        SCOPED_TRACE(i);
+        const PixelBox box = Find(Red);
+        ASSERT_FALSE(box.empty());
+        EXPECT_NEAR(static_cast<float>(box.height()), firstHeight * grown,
+                    0.1f * firstHeight * grown + 2.0f);
+    }
+    // An eighth of an octave apart: 24 sizes for the three octaves, not one per step.
+    const uint64_t made = GlyphAtlas::Shared().revision() - before;
+    EXPECT_LE(made, 25u);
 }
 
 // Read the right way round: the first run is on the left, the first line on top.

@@ -68,6 +68,35 @@ TEST_P(GlUiPassTest, ARichTextLabelDrawsBothRunsAtTheirSizes) {
     EXPECT_NEAR((big.x0 + small.x1) / 2, kWidth / 2, 6);  // centred as a line
 }
 
+// An outlined label has a rim of the outline's colour round its letters, as wide as asked in
+// reference pixels; a clear outline colour draws none.
+TEST_P(GlUiPassTest, AnOutlinedLabelHasARimAsWideAsAsked) {
+    Canvas& c = MakeCanvas("hud");
+    Text& label = MakeText("count", c, {0, 0}, {800, 400}, "HH", 200);
+    label.outlineWidth = 12.0f;  // 6 screen pixels at the canvas scale of 0.5
+    auto white = [](glm::vec4 p) { return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f; };
+    auto red = [](glm::vec4 p) { return p.r > 0.6f && p.g < 0.3f && p.b < 0.3f; };
+    struct Case {
+        Color outline;
+        bool rim;
+    };
+    for (const Case& k : {Case{Color::Red(), true}, Case{Color::Clear(), false}}) {
+        SCOPED_TRACE(k.rim);
+        label.outlineColor = k.outline;
+        Draw();
+        const Box letters = Find(white), rim = Find(red);
+        ASSERT_FALSE(letters.empty());
+        if (!k.rim) {
+            EXPECT_TRUE(rim.empty());
+            continue;
+        }
+        ASSERT_FALSE(rim.empty());
+        for (const int reach :
+             {letters.x0 - rim.x0, rim.x1 - letters.x1, letters.y0 - rim.y0, rim.y1 - letters.y1})
+            EXPECT_NEAR(reach, 6, 1);
+    }
+}
+
 TEST_P(GlUiPassTest, ASlicedPanelKeepsItsCornersAtEverySize) {
     Canvas& c = MakeCanvas("ui");
     Image& panel = MakeImage("panel", c, {0, 0}, {400, 200});

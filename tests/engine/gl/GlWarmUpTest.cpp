@@ -25,12 +25,12 @@ protected:
     GlWarmUpTest() : GlFixture(kWidth, kHeight) {}
 };
 
-TEST_P(GlWarmUpTest, EveryMeshShaderIsDrawnAndTheLitOneCastsAShadow) {
+TEST_P(GlWarmUpTest, EveryMeshShaderAndTheTexturedOneAreDrawnAndTheLitOnesCastShadows) {
     gl::WarmUp(*backend, kWidth, kHeight);
     const gl::GlFrameStats& stats = backend->lastFrameStats();
-    EXPECT_EQ(stats.meshBatches, 3);  // lit, unlit, water
-    EXPECT_EQ(stats.instances, 3);
-    EXPECT_EQ(stats.shadowCasters, 1);
+    EXPECT_EQ(stats.meshBatches, 4);  // lit, lit and textured (a flag), unlit, water
+    EXPECT_EQ(stats.instances, 4);
+    EXPECT_EQ(stats.shadowCasters, 2);
 }
 
 TEST_P(GlWarmUpTest, TheGamesNextFrameIsTheSamePictureAsWithoutIt) {

@@ -182,6 +182,47 @@ TEST_F(UiDrawListTest, ALabelHandsOverItsRunsAtScreenSizesWithTheGroupsAlpha) {
     EXPECT_NEAR(d.rect.z, 300.0f, 1e-3f);
 }
 
+// A label is drawn every frame: its runs are parsed once and kept until its text or style
+// changes, and each change shows in the next frame.
+TEST_F(UiDrawListTest, ALabelParsesItsRunsOnceAndAgainWhenItsTextOrStyleChanges) {
+    Canvas& canvas = MakeCanvas("c");
+    RectTransform& rect = MakeRect("label", canvas, {0, 0}, {600, 200});
+    Text& text = rect.gameObject().AddComponent<Text>();
+    text.text = "1<size=30>名</size>";
+    text.fontSize = 80;
+    ASSERT_EQ(Frame().draws.at(0).runs.size(), 2u);
+    const TextRun* parsed = text.runs().data();
+    ASSERT_EQ(Frame().draws.at(0).runs.size(), 2u);
+    EXPECT_EQ(text.runs().data(), parsed) << "parsed again though nothing changed";
+
+    const Color red = Color::FromBytes(255, 0, 0);
+    struct Change {
+        const char* name;
+        void (*apply)(Text&);
+        std::string shown;
+        float size;  // screen pixels: reference pixels at a scale of 0.5
+        Color color;
+        bool bold;
+    };
+    const Change changes[] = {
+        {"text", [](Text& t) { t.text = "<b>2</b>"; }, "2", 40.0f, Color::White(), true},
+        {"font size", [](Text& t) { t.fontSize = 20; }, "2", 10.0f, Color::White(), true},
+        {"colour", [](Text& t) { t.color = Color::FromBytes(255, 0, 0); }, "2", 10.0f, red, true},
+        {"markup off", [](Text& t) { t.richText = false; }, "<b>2</b>", 10.0f, red, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply(text);
+        const UiDraw& d = Frame().draws.at(0);
+        ASSERT_EQ(d.runs.size(), 1u);
+        EXPECT_EQ(d.runs[0].text, c.shown);
+        EXPECT_FLOAT_EQ(d.runs[0].size, c.size);
+        EXPECT_EQ(d.runs[0].color, c.color);
+        EXPECT_EQ(d.runs[0].bold, c.bold);
+        EXPECT_EQ(text.shownText(), c.shown);
+    }
+}
+
 TEST_F(UiDrawListTest, ParticlesInsideACanvasAreItemsInItsDrawOrder) {
     Canvas& canvas = MakeCanvas("c");
     MakeImage("back", canvas, {0, 0}, {100, 100});

@@ -86,7 +86,7 @@ TEST_F(CharacterControllerTest, AddHexagonsStacksAlongThePivot) {
 
 TEST_F(CharacterControllerTest, TwoTilesLayStandLayFall) {
     EnemyController& r = Runner({0, 0, 2.5f});
-    race.world.Step(dt);  // stands on the island
+    race.world.StepFrames(2, dt);  // starts, then stands on the island
     EXPECT_TRUE(r.onPlatform);
     EXPECT_EQ(r._lastPlatform.Get(), island);
     r.AddHexagons(2);
@@ -131,7 +131,7 @@ TEST_F(CharacterControllerTest, TwoTilesLayStandLayFall) {
 
 TEST_F(CharacterControllerTest, FallSplashesOnceAndRespawnsOnTheLastIsland) {
     EnemyController& r = Runner({0, 0, 2.5f});
-    race.world.Step(dt);
+    race.world.StepFrames(2, dt);          // starts, then stands on the island
     r.transform().SetPosition({0, 0, 5});  // out over the water, no tiles
     const int splashReady = race.pool->ReadyCount(race.pool->IndexByTag("splash"));
     race.world.Step(dt);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "engine/Random.h"
@@ -36,6 +37,8 @@ protected:
         e.Init();
         e._speed = race.settings->EnemySpeed;
         race.gm->positionsArray.push_back(&e);
+        // A component's physics steps begin once it has started, in the frame after it went live.
+        race.world.Step(dt);
         return e;
     }
     // Puts the opponent at the middle of `bridge` ready to decide, with the probe's results set
@@ -223,21 +226,40 @@ TEST_F(EnemyControllerTest, RunningToABridgeEndDrawsNothingPerFrame) {
 }
 
 // A small course: start island, one bridge to a second island, and a shortcut bridge further on.
+struct Course {
+    StartPlatform* start;
+    Bridge* first;
+    Platform* second;
+    Bridge* shortcut;
+    Platform* far;
+};
+
+Course BuildCourse(racetest::RaceWorld& race) {
+    Course c{};
+    c.start = &racetest::Island<StartPlatform>(race.world, {0, 0, 0}, {8, 1, 8});
+    // Off the grid's vertex lines (x = k * 0.433): a probe ray through a corner shared by
+    // three tiles can miss them all.
+    c.first = &racetest::MakeBridge(race.world, {0.2f, 0, 3}, {0.2f, 0, 15});
+    c.second = &racetest::Island<Platform>(race.world, {0, 0, 18}, {8, 1, 8});
+    c.shortcut = &racetest::MakeBridge(race.world, {8.2f, 0, 10}, {8.2f, 0, 22});
+    c.far = &racetest::Island<Platform>(race.world, {8, 0, 25}, {6, 1, 6});
+    for (Platform* p : std::initializer_list<Platform*>{c.start, c.second, c.far}) {
+        p->gameObject().SetActive(false);
+        p->gameObject().SetActive(true);
+    }
+    race.PaveBridges({-10, -5}, {15, 30});
+    return c;
+}
+
 class EnemyCourseTest : public EnemyControllerTest {
 protected:
     EnemyCourseTest() {
-        start = &racetest::Island<StartPlatform>(race.world, {0, 0, 0}, {8, 1, 8});
-        // Off the grid's vertex lines (x = k * 0.433): a probe ray through a corner shared by
-        // three tiles can miss them all.
-        first = &racetest::MakeBridge(race.world, {0.2f, 0, 3}, {0.2f, 0, 15});
-        second = &racetest::Island<Platform>(race.world, {0, 0, 18}, {8, 1, 8});
-        shortcut = &racetest::MakeBridge(race.world, {8.2f, 0, 10}, {8.2f, 0, 22});
-        far = &racetest::Island<Platform>(race.world, {8, 0, 25}, {6, 1, 6});
-        for (Platform* p : std::initializer_list<Platform*>{start, second, far}) {
-            p->gameObject().SetActive(false);
-            p->gameObject().SetActive(true);
-        }
-        race.PaveBridges({-10, -5}, {15, 30});
+        const Course c = BuildCourse(race);
+        start = c.start;
+        first = c.first;
+        second = c.second;
+        shortcut = c.shortcut;
+        far = c.far;
     }
     StartPlatform* start;
     Bridge* first;
@@ -316,6 +338,76 @@ TEST_F(EnemyControllerTest, OnceTheRaceIsDecidedAnUnfinishedOpponentStops) {
     EXPECT_NEAR(glm::distance(e.transform().position(), at), 0.0f, 1e-4f);
     EXPECT_FALSE(e._controllable);
     EXPECT_FALSE(e._animator->GetBool("run"));
+}
+
+// Where an opponent was after each physics step of its run, counted from the start of its AI.
+struct RunSample {
+    glm::vec3 at{0.0f};
+    int tiles = 0;
+    bool falling = false;
+    EnemyController::Status status = EnemyController::Status::Idle;
+};
+
+// A gambling, wobbling opponent on the small course, shown at frames of `frameDt`: it starts after
+// a countdown that ends on whichever frame passes 1 s, crosses the first bridge, takes the
+// shortcut with too few tiles, lays them, falls in, reappears on the start island and runs on.
+std::map<long, RunSample> RunShortcutCourse(float frameDt) {
+    engine::Random::Seed(11);
+    racetest::RaceWorld race;
+    race.settings->EnemySpeed = 4.0f;
+    race.settings->bridgeRebuildTime = 1;
+    racetest::Water(race.world);
+    BuildCourse(race);
+    engine::SceneObject* o = race.pool->instantiate("enemy");
+    EXPECT_NE(o, nullptr);
+    if (!o) return {};
+    auto& e = *o->GetComponent<EnemyController>();
+    EnemyStats stats;
+    stats.Aggressiveness = 1.0f;
+    stats.Dumbness = 1.0f;
+    stats.Chaos = 0.5f;
+    e.SetStats(stats);
+    e.Init();
+    e._speed = race.settings->EnemySpeed;
+    e.AddHexagons(2);
+    race.gm->positionsArray.push_back(&e);
+    race.SetPlaying(true);
+    constexpr float kCountdown = 1.01f;  // s
+    race.Run(kCountdown, frameDt);
+    e.StartAI();
+    const double start = race.world.time().fixedTime;
+    constexpr double kRunFor = 10.0;  // s: out, the shortcut, the fall and on to the far end
+    std::map<long, RunSample> samples;
+    while (race.world.time().fixedTime - start < kRunFor) {
+        race.world.Step(frameDt);
+        const long step = std::lround((race.world.time().fixedTime - start) * 60.0);
+        samples[step] = {e.transform().position(), e.CurrentHexagons(), e._falling, e.status};
+    }
+    return samples;
+}
+
+TEST(EnemyFrameRateTest, TheSameRunAt30And144FramesPerSecond) {
+    const std::map<long, RunSample> slow = RunShortcutCourse(1.0f / 30.0f);
+    const std::map<long, RunSample> fast = RunShortcutCourse(1.0f / 144.0f);
+    ASSERT_FALSE(slow.empty());
+    bool fell = false, laid = false;
+    int compared = 0;
+    for (const auto& [step, s] : slow) {
+        const auto f = fast.find(step);
+        if (f == fast.end()) continue;
+        ++compared;
+        fell = fell || s.falling;
+        laid = laid || s.tiles < 2;
+        ASSERT_NEAR(glm::distance(s.at, f->second.at), 0.0f, 1e-3f) << "physics step " << step;
+        ASSERT_EQ(s.tiles, f->second.tiles) << "physics step " << step;
+        ASSERT_EQ(s.falling, f->second.falling) << "physics step " << step;
+        ASSERT_EQ(s.status, f->second.status) << "physics step " << step;
+    }
+    // Both runs were seen at every other step, and the run went through the rules it is about.
+    EXPECT_GE(compared, 290);
+    EXPECT_TRUE(laid);
+    EXPECT_TRUE(fell);
+    EXPECT_NE(slow.rbegin()->second.status, EnemyController::Status::Idle);
 }
 
 }  // namespace

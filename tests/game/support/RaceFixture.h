@@ -89,9 +89,8 @@ public:
                                                PlayerController* player);
     // Sorts positionsArray nearest to the finish first, as the game manager does each frame.
     void Rank();
-    // Ends a runner's fall as its recovery routine would (standing, collider on, splash back in
-    // the pool), for code that takes runners off the course mid-race: switching a runner off
-    // stops the routine, and one switched off mid-fall would fall for ever once it is back.
+    // Ends a runner's fall at once, as its way back would (standing, collider on, splash back in
+    // the pool), for code that takes runners off the course mid-race.
     void StandUp(CharacterController& runner);
     // Paves every bridge inside the x-z window with bridge tiles, as the level set-up does: a ray
     // 3 units down onto "Bridge" from 1 unit above each cell's reference point.
