@@ -106,15 +106,14 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     }
     f->pump_ = std::make_unique<engine::sdl::EventPump>(*f->window_, f->controllers_);
     f->steering_ = std::make_unique<PadSteering>();
-    // From here until WaitForRenderer only the renderer's thread touches GL and the window; the
-    // sound device (which can take a tenth of a second to find there is none) and the caller's
-    // scene are made meanwhile.
+    // From here until WaitForRenderer only the renderer's thread touches GL and the window, and
+    // only the sound's thread opens the sound device (which can take a tenth of a second to find
+    // there is none); the caller's scene is made meanwhile, its sounds kept until the device is
+    // open.
     f->StartRenderer(drawable);
     if (config.sound) {
-        std::string warning;
-        f->audio_ = engine::sdl::MixerAudio::Open(warning);
-        if (!warning.empty()) engine::Log::Warning(warning);
-        if (f->audio_) engine::Audio::SetBackend(f->audio_.get());
+        f->audio_ = engine::sdl::MixerAudio::OpenInBackground();
+        engine::Audio::SetBackend(f->audio_.get());
     }
     mark("devices");
     return f;
@@ -154,8 +153,25 @@ void Frontend::MakeRenderer(glm::ivec2 drawable) {
     warmUpMs_ = std::chrono::duration<double, std::milli>(Clock::now() - made).count();
 }
 
+bool Frontend::SettleAudio(bool wait) {
+    if (!audio_ || audioSettled_) return true;
+    if (!wait && audio_->Opening()) return false;
+    audioSettled_ = true;
+    std::string warning;
+    const bool open = audio_->Settle(warning);
+    if (!warning.empty()) engine::Log::Warning(warning);
+    if (!open) {
+        engine::Audio::SetBackend(nullptr);
+        audio_.reset();
+    }
+    return true;
+}
+
 void Frontend::WaitForRenderer() {
     if (rendererInstalled_) return;
+    // The first picture does not wait for the sound device: what the game played meanwhile
+    // starts once it is open (a frame or two later at most).
+    SettleAudio(false);
     if (rendererThread_.joinable()) {
         rendererThread_.join();
         for (const engine::LogLine& line : rendererLog_) engine::Log::Write(line.level, line.text);
@@ -173,6 +189,7 @@ void Frontend::WaitForRenderer() {
 
 Frontend::~Frontend() {
     WaitForRenderer();
+    SettleAudio(true);  // its warning, if any, told before the run ends
     engine::Graphics::SetBackend(nullptr);
     renderer_.reset();  // while the window's context is still current
     if (audio_) engine::Audio::SetBackend(nullptr);
@@ -218,7 +235,9 @@ void Frontend::BeginFrame(engine::World& world) {
     handlers.onResize = [](glm::ivec2 drawable) {
         engine::Input::SetScreenSize(drawable.x, drawable.y);
     };
-    pump_->Pump(handlers);
+    // The window's events wait in its queue while the sound device is still opening: reading
+    // them reads SDL's hints, one of which the opening may be writing.
+    if (SettleAudio(false)) pump_->Pump(handlers);
     steering_->Update(world, controllers_ ? controllers_->LeftStick() : glm::vec2(0.0f),
                       pump_->pointerHeld());
 

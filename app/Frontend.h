@@ -41,7 +41,8 @@ struct FrontendConfig {
     std::filesystem::path dataDir;  // where F12 writes its pictures
     bool gizmos = false;            // collider outlines and grid cells over the picture
     std::function<void()> onDebugKey;  // F3: the debug view on or off
-    // Told as each part of opening ends ("window", "renderer", "devices"), for the start's timing.
+    // Told as each part of opening ends ("window", "devices", then at the first picture "renderer
+    // wait"), for the start's timing.
     std::function<void(const char*)> onStartupPhase;
 };
 
@@ -75,11 +76,19 @@ public:
         WaitForRenderer();
         return *window_;
     }
-    engine::sdl::MixerAudio* audio() { return audio_.get(); }
+    // The sound device once its opening has ended (nullptr without one).
+    engine::sdl::MixerAudio* audio() {
+        SettleAudio(true);
+        return audio_.get();
+    }
 
 private:
     Frontend() = default;
     void Pause(engine::World& world, bool paused);
+    // Once the sound device's opening has ended (waiting for it if `wait`), starts what the game
+    // played meanwhile; without a device the engine's null backend stands in. True once done
+    // (or without sound).
+    bool SettleAudio(bool wait);
     void StartRenderer(glm::ivec2 drawable);
     // On whichever thread holds the context.
     void MakeRenderer(glm::ivec2 drawable);
@@ -94,7 +103,8 @@ private:
     bool rendererInstalled_ = false;            // the engine draws through renderer_
     std::shared_ptr<engine::sdl::Controllers> controllers_;
     std::unique_ptr<engine::sdl::EventPump> pump_;
-    std::unique_ptr<engine::sdl::MixerAudio> audio_;
+    std::unique_ptr<engine::sdl::MixerAudio> audio_;  // opening on its own thread until settled
+    bool audioSettled_ = false;
     std::unique_ptr<PadSteering> steering_;
     bool closed_ = false;
     bool screenshotAsked_ = false;  // F12, written at the end of this frame

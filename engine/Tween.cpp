@@ -22,6 +22,7 @@ struct TweenCore {
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     bool realTime = false;
+    bool physicsSteps = false;  // advanced by Tweens::PhysicsStep, not once a frame
     bool relative = false;
     bool hasTarget = false;
     Ref<Object> target;
@@ -32,6 +33,7 @@ struct TweenCore {
     bool started = false;
     bool killed = false;
     bool inSequence = false;
+    // The pass (frame or physics step, by its clock) that shows its start and passes no time.
     uint64_t createdFrame = 0;
 
     // Reads the start values (the first time the tween runs, after its delay).
@@ -192,6 +194,13 @@ Tween& Tween::SetUpdate(bool realTime) {
     if (auto* c = Core()) c->realTime = realTime;
     return *this;
 }
+Tween& Tween::InPhysicsSteps() {
+    if (auto* c = Core()) {
+        c->physicsSteps = true;
+        c->createdFrame = owner_->stepping_ ? owner_->step_ : owner_->step_ + 1;
+    }
+    return *this;
+}
 Tween& Tween::SetRelative(bool relative) {
     if (auto* c = Core()) c->relative = relative;
     return *this;
@@ -313,7 +322,7 @@ Tween Tweens::Add(std::unique_ptr<TweenCore> core) {
     core->id = nextId_++;
     // Made outside the tween step: its first step is the coming one and passes no time. Made by a
     // callback inside the step: it runs in full from the next step.
-    core->createdFrame = updating_ ? frame_ : frame_ + 1;
+    core->createdFrame = updating_ && !stepping_ ? frame_ : frame_ + 1;
     byId_[core->id] = core.get();
     running_.push_back(std::move(core));
     return Tween(this, running_.back()->id);
@@ -364,6 +373,12 @@ Sequence Tweens::CreateSequence() {
     return Sequence(this, t.Id());
 }
 
+Sequence Tweens::DelayedCall(float seconds, std::function<void()> fn) {
+    Sequence s = CreateSequence();
+    s.AppendInterval(seconds).AppendCallback(std::move(fn));
+    return s;
+}
+
 int Tweens::Kill(const Object& target, bool complete) {
     int n = 0;
     for (auto& c : running_) {
@@ -393,18 +408,30 @@ bool Tweens::IsTweening(const Object& target) const {
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     ++frame_;
+    Advance(false, deltaTime, unscaledDeltaTime);
+}
+
+void Tweens::PhysicsStep(float stepSeconds) {
+    ++step_;
+    stepping_ = true;
+    Advance(true, stepSeconds, stepSeconds);
+    stepping_ = false;
+}
+
+void Tweens::Advance(bool physicsSteps, float deltaTime, float unscaledDeltaTime) {
+    const uint64_t pass = physicsSteps ? step_ : frame_;
     ++updating_;
-    const size_t n = running_.size();  // tweens made by callbacks run from the next frame
+    const size_t n = running_.size();  // tweens made by callbacks run from the next pass
     for (size_t i = 0; i < n; ++i) {
         TweenCore* c = running_[i].get();
-        if (!c || c->killed) continue;
+        if (!c || c->killed || c->physicsSteps != physicsSteps) continue;
         if (c->TargetGone()) {
             c->killed = true;
             continue;
         }
         // A tween made earlier in this frame shows its start now and advances from the next.
         float dt = c->realTime ? unscaledDeltaTime : deltaTime;
-        if (c->createdFrame == frame_) dt = 0.0f;
+        if (c->createdFrame == pass) dt = 0.0f;
         if (c->delayElapsed < c->delay) {
             c->delayElapsed += dt;
             if (c->delayElapsed < c->delay) continue;

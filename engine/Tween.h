@@ -39,6 +39,10 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // True: advances with real time, whatever the time scale.
     Tween& SetUpdate(bool realTime);
+    // Advances in the world's physics steps (before the bodies step) instead of once a frame:
+    // for tweens that move colliders or time a rule of the game, so that they play alike at
+    // every frame rate. Its first step after this call shows its start and passes no time.
+    Tween& InPhysicsSteps();
     // The end value is an offset from the value at the start.
     Tween& SetRelative(bool relative = true);
     // Ties the tween to an object: Kill(target) finds it, and it dies with the object.
@@ -96,6 +100,9 @@ public:
     // Custom progress: `apply(t)` with the eased t in [0, 1]; `capture` runs when it starts.
     Tween Custom(std::function<void()> capture, std::function<void(float)> apply, float duration);
     Sequence CreateSequence();
+    // Calls `fn` once `seconds` have passed: a sequence of a wait and the call, to tie to an
+    // object (SetTarget) so that the call never outlives it.
+    Sequence DelayedCall(float seconds, std::function<void()> fn);
 
     // Kills every tween tied to `target`, without completing them; returns how many.
     int Kill(const Object& target, bool complete = false);
@@ -103,8 +110,12 @@ public:
     int ActiveCount() const;
     bool IsTweening(const Object& target) const;
 
-    // Advances every running tween (called once per frame by the world).
+    // Advances every running tween but those in physics steps (called once per frame by the
+    // world).
     void Update(float deltaTime, float unscaledDeltaTime);
+    // Advances the tweens in physics steps by one step of `stepSeconds` (called by the world in
+    // each physics step).
+    void PhysicsStep(float stepSeconds);
 
     detail::TweenCore* Find(uint64_t id) const;
 
@@ -112,11 +123,15 @@ private:
     friend class Tween;
     friend class Sequence;
     Tween Add(std::unique_ptr<detail::TweenCore> core);
+    // One pass over the running tweens of one clock (frames, or physics steps).
+    void Advance(bool physicsSteps, float deltaTime, float unscaledDeltaTime);
     std::vector<std::unique_ptr<detail::TweenCore>> running_;
     std::unordered_map<uint64_t, detail::TweenCore*> byId_;
     uint64_t nextId_ = 1;
-    uint64_t frame_ = 0;
+    uint64_t frame_ = 0;  // frame passes so far
+    uint64_t step_ = 0;   // physics step passes so far
     int updating_ = 0;
+    bool stepping_ = false;  // inside a physics step pass
 };
 
 // Transform tweens, tied to the transform's object.

@@ -110,6 +110,7 @@ void World::FixedSteps() {
             Component* c = fixedUpdateList_[i];
             if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
+        tweens_->PhysicsStep(time_.fixedDeltaTime);
         RunPhase(FramePhase::PhysicsStep, time_.fixedDeltaTime);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;

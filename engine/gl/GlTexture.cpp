@@ -1,5 +1,6 @@
 #include "engine/gl/GlTexture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -32,6 +33,38 @@ bool DecodePixels(const Texture& texture, std::vector<uint8_t>& rgba, int& width
     stbi_image_free(data);
     return true;
 }
+
+namespace {
+
+// The next level of a mip chain: each texel the mean of the 2 x 2 (or 2 x 1 where a side is
+// already one texel) it covers; an odd last row or column is left out, as GL sizes the levels.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int height,
+                              int& halfWidth, int& halfHeight) {
+    halfWidth = std::max(width / 2, 1);
+    halfHeight = std::max(height / 2, 1);
+    const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
+    std::vector<uint8_t> half(static_cast<size_t>(halfWidth) * static_cast<size_t>(halfHeight) * 4);
+    auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(
+            rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                     4 +
+                 static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < halfHeight; ++y)
+        for (int x = 0; x < halfWidth; ++x) {
+            const int sx = x * 2, sy = y * 2;
+            uint8_t* out = &half[(static_cast<size_t>(y) * static_cast<size_t>(halfWidth) +
+                                  static_cast<size_t>(x)) *
+                                 4];
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<uint8_t>((at(sx, sy, c) + at(sx + dx, sy, c) +
+                                               at(sx, sy + dy, c) + at(sx + dx, sy + dy, c) + 2) /
+                                              4);
+        }
+    return half;
+}
+
+}  // namespace
 
 GlTexture::~GlTexture() {
     if (id_) glDeleteTextures(1, &id_);
@@ -77,7 +110,17 @@ void GlTexture::Upload(const uint8_t* rgba, int width, int height, TextureUse us
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
     const bool mips = use == TextureUse::Surface;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip chain is made here rather than by glGenerateMipmap: Mesa's software rasteriser
+    // compiles a program for that for each kind of texture size (a side a power of two or not),
+    // some 50-100 ms at the first upload of each, in the middle of the game's first picture.
+    std::vector<uint8_t> level = std::move(flipped);
+    for (int w = width, h = height, l = 1; mips && (w > 1 || h > 1); ++l) {
+        int halfWidth = 0, halfHeight = 0;
+        level = HalfSize(level, w, h, halfWidth, halfHeight);
+        w = halfWidth;
+        h = halfHeight;
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -76,11 +76,14 @@ void EnemyController::Update() {
 
 void EnemyController::FixedUpdate() {
     CharacterController::FixedUpdate();
-    if (RaceDecided()) return;
+    // An opponent stopped by the result (or one that finished) chooses nothing until its next
+    // race: between the result and the level's clearing it would otherwise pick a bridge end
+    // once per physics step, so a frame rate with more steps in that frame would draw more
+    // random numbers and shift every race after it.
+    if (RaceDecided() || !_controllable) return;
     // Decides and moves in the physics step with the body: the same distance at every frame
     // rate, and a reached bridge end is acted on in the step it is reached, not a frame later.
     StateStep();
-    if (!_controllable) return;
     _wobbleClock += world().time().fixedDeltaTime;
     if (!_falling) Move();
 }

@@ -116,6 +116,17 @@ std::optional<std::pair<glm::vec2, glm::vec2>> Ends(const Bridge& b) {
 
 }  // namespace
 
+void AutoplayBot::HoldForStart() {
+    if (pressing_) return;
+    engine::Input::Script().Press(JoystickCentre());
+    pressing_ = true;
+    pressFrame_ = world().FrameCount();
+}
+
+glm::vec2 AutoplayBot::JoystickCentre() {
+    return {engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.3f};
+}
+
 void AutoplayBot::ReleasePointer() {
     if (!pressing_) return;
     engine::Input::Script().Release();
@@ -131,14 +142,21 @@ void AutoplayBot::Update() {
         ReportTimeOut();
         return;
     }
+    // A press shows from the frame after it was made; a finger that is not down by then was
+    // lifted by another tap.
+    if (pressing_ && world().FrameCount() > pressFrame_ && !engine::Input::GetMouseButton(0))
+        pressing_ = false;
     const Status status = gm->status;
     if (status != lastStatus_) {
         if (status == Status::WaitingForTap) tapped_ = false;
         // A race can be decided in its very first frame, before this bot saw it run.
         if (status != Status::EndLevel) reported_ = false;
         if (status == Status::Playing ||
-            (status == Status::EndLevel && lastStatus_ == Status::CountDown))
+            (status == Status::EndLevel && lastStatus_ == Status::CountDown)) {
             raceStart_ = now;
+            // The countdown ends in the routines of the frame before the first one seen racing.
+            countdownEnd_ = now - world().time().deltaTime;
+        }
         if (status == Status::Playing) {
             route_.clear();
             routeBridges_.clear();
@@ -174,6 +192,11 @@ void AutoplayBot::Update() {
                 break;
             }
             Steer(*gm);
+            break;
+        case Status::CountDown:
+            // The finger goes down during the countdown, as a player's does: the joystick engages
+            // where it rests when the race starts, and the first push waits only startReaction.
+            HoldForStart();
             break;
         case Status::EndLevel:
             PressContinue();
@@ -576,12 +599,12 @@ void AutoplayBot::Steer(GameManager& gm) {
 
     InputManager& input = *InputManager::Instance();
     const float w = static_cast<float>(engine::Input::screenWidth());
-    const float h = static_cast<float>(engine::Input::screenHeight());
-    const glm::vec2 centre(w * 0.5f, h * 0.3f);
+    const glm::vec2 centre = JoystickCentre();
     float radius = input._joystickRadius > 0.0f ? input._joystickRadius : 0.15f * w;
-    if (!pressing_) {
-        engine::Input::Script().Press(centre);
-        pressing_ = true;
+    // Game time sums float frame times (s).
+    constexpr double kClockSlack = 1e-5;
+    if (!pressing_ || now - countdownEnd_ + kClockSlack < startReaction) {
+        HoldForStart();
         return;
     }
     // Full deflection, or less on the last stretch so as not to overshoot a small target.

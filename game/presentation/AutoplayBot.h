@@ -44,6 +44,10 @@ public:
     float replanEvery = 3.0f;
     // Seconds between the popup's continue button becoming pressable and the bot's tap.
     float popupPause = 0.6f;
+    // Seconds from the end of the countdown to the bot's first push of the stick: a player's
+    // reaction, and a start that is the same at every frame rate (a push reaches the runner in
+    // the frame after it is made, so without a wait in time a slower frame rate starts later).
+    float startReaction = 1.0f / 30.0f;
     // Seconds into the race at which the bot stops, lets go and taps the pause button (a
     // screenshot of the open menu); below 0 it never does.
     float openPauseAt = -1.0f;
@@ -94,6 +98,11 @@ private:
     // Taps the shown pause menu's pause button; false while there is none to tap.
     bool PressPause();
     void ReleasePointer();
+    // Puts the finger down at the joystick's centre (held through the countdown, so that the
+    // joystick engages as the race starts).
+    void HoldForStart();
+    // Where the bot's finger goes down (screen pixels).
+    static glm::vec2 JoystickCentre();
     void Report(GameManager& gm);
     void ReportTimeOut();
     // True (with a back-off direction set) when the runner has not got anywhere for a while.
@@ -107,9 +116,11 @@ private:
     GameManager::Status lastStatus_ = GameManager::Status::Undefined;
     bool tapped_ = false;
     bool pressing_ = false;
+    uint64_t pressFrame_ = 0;  // the frame the finger went down in
     bool reported_ = false;
     bool paused_ = false;  // the pause button was tapped (openPauseAt); the bot stands still
     double raceStart_ = 0.0;
+    double countdownEnd_ = 0.0;  // game time at which the countdown ended (s)
     double endSince_ = -1.0;
     double lastPlan_ = -1.0;
     engine::Ref<Platform> plannedFrom_;

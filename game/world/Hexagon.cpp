@@ -1,5 +1,7 @@
 #include "game/world/Hexagon.h"
 
+#include <algorithm>
+
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
@@ -9,15 +11,7 @@
 
 void Hexagon::SetUseCounter(int value) {
     _useCounter = value;
-    if (value > 1) {
-        status = Status::WaitingForDisappear;
-        _used = true;
-    }
-    RestWhenIdle();
-}
-
-void Hexagon::RestWhenIdle() {
-    SetResting(status == Status::Idle);
+    if (value > 1) WaitToDisappear();
 }
 
 void Hexagon::Awake() {
@@ -25,19 +19,29 @@ void Hexagon::Awake() {
 }
 
 void Hexagon::OnEnable() {
-    _timer = 0.0f;
     _used = false;
+    _waitingToDisappear = false;
     status = Status::WaitingForCounterEnabled;
     _lastID = 0;
+    _enabledAt = world().time().fixedTime;
     // The pool enables a tile before it is placed, so this is where it was given back.
     _initialPosition = transform().position();
     Reset();
     if (placementParticle) placementParticle->gameObject().SetActive(true);
     transform().SetRotation(glm::quat(1, 0, 0, 0));
-    RestWhenIdle();
+    world()
+        .tweens()
+        .DelayedCall(counterEnabledTimeout,
+                     [this] {
+                         if (status == Status::WaitingForCounterEnabled) status = Status::Idle;
+                     })
+        .SetTarget(gameObject())
+        .InPhysicsSteps();
 }
 
 void Hexagon::OnDisable() {
+    // Back in the pool: no wait or sink left over for its next placing.
+    world().tweens().Kill(gameObject());
     _useCounter = 0;
     if (movementParticle) movementParticle->gameObject().SetActive(false);
     if (placementParticle) placementParticle->gameObject().SetActive(false);
@@ -59,36 +63,28 @@ void Hexagon::OnTriggerEnter(engine::Collider& other) {
     if (id == _lastID && status == Status::WaitingForCounterEnabled) return;
     _lastID = id;
     ++_useCounter;
-    if (_useCounter > 1) {
-        status = Status::WaitingForDisappear;
-        _used = true;
-    }
-    RestWhenIdle();
+    if (_useCounter > 1) WaitToDisappear();
 }
 
-void Hexagon::Update() {
-    switch (status) {
-        case Status::WaitingForCounterEnabled:
-            _timer += world().time().deltaTime;
-            if (_timer >= counterEnabledTimeout) {
-                status = Status::Idle;
-                _timer = 0.0f;
-            }
-            break;
-        case Status::WaitingForDisappear: {
-            _timer += world().time().deltaTime;
-            if (_timer >= static_cast<float>(RaceSettings().HexagonDisappearingTime)) {
-                if (movementParticle) movementParticle->gameObject().SetActive(true);
-                _timer = 0.0f;
-                FadeOut([this] { ResetAndDestroy(); });
-                status = Status::Idle;
-            }
-            break;
-        }
-        case Status::Idle:
-            break;
-    }
-    RestWhenIdle();
+void Hexagon::WaitToDisappear() {
+    _used = true;
+    if (_waitingToDisappear) return;  // further entries do not restart the wait
+    const double now = world().time().fixedTime;
+    const double from = status == Status::WaitingForCounterEnabled ? _enabledAt : now;
+    status = Status::WaitingForDisappear;
+    _waitingToDisappear = true;
+    const auto wait =
+        static_cast<float>(std::max(0.0, from + RaceSettings().HexagonDisappearingTime - now));
+    world()
+        .tweens()
+        .DelayedCall(wait,
+                     [this] {
+                         if (movementParticle) movementParticle->gameObject().SetActive(true);
+                         FadeOut([this] { ResetAndDestroy(); });
+                         status = Status::Idle;
+                     })
+        .SetTarget(gameObject())
+        .InPhysicsSteps();
 }
 
 void Hexagon::FadeOut(std::function<void()> callback) {
@@ -107,6 +103,7 @@ void Hexagon::FadeOut(std::function<void()> callback) {
             .SetTarget(gameObject());
     engine::Sequence seq = tweens.CreateSequence();
     seq.Insert(0.0f, move).Insert(0.0f, fade).SetTarget(gameObject());
+    seq.InPhysicsSteps();
     // The sequence dies with the tile, so `this` is alive whenever the callback runs.
     seq.OnComplete(std::move(callback));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A tile laid by a runner on the water. It counts the runners that step on it; once a second
-// runner has used it, it waits, sinks and fades, and goes back to the pool. Idle, it rests (no
-// Update) until a runner steps on it.
+// runner has used it, it waits, sinks and fades, and goes back to the pool. Its waits and its sink
+// run in the physics steps (the sink carries the collider runners stand on), so a tile lasts
+// alike at every frame rate; it needs no per-frame update.
 #include <cstdint>
 #include <functional>
 
@@ -21,7 +22,6 @@ public:
     engine::Ref<engine::ParticleSystem> movementParticle;
     bool _used = false;
     int _useCounter = 0;
-    float _timer = 0.0f;  // seconds in the current waiting state
     engine::Ref<engine::MeshRenderer> _renderer;
     glm::vec3 _initialPosition{0.0f};
     Status status = Status::WaitingForCounterEnabled;
@@ -36,7 +36,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
     void FadeOut(std::function<void()> callback);
@@ -51,6 +50,10 @@ public:
 
 private:
     void ResetAndDestroy();
-    // Only a tile with a timer running (or a status set from outside) needs its Update.
-    void RestWhenIdle();
+    // Counted twice: the wait before the sink, unless one is already running. A second entry
+    // within the first second after enabling waits from the enabling, not from the entry.
+    void WaitToDisappear();
+
+    double _enabledAt = 0.0;           // physics clock (World time().fixedTime) at the enabling
+    bool _waitingToDisappear = false;  // the wait before the sink is running
 };

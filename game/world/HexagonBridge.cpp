@@ -28,15 +28,9 @@ void HexagonBridge::SetCollidersEnabled(bool on) {
 }
 
 void HexagonBridge::OnEnable() {
-    _timer = 0.0f;
     status = Status::Idle;
     transform().SetRotation(glm::quat(1, 0, 0, 0));
     Reset();
-    RestWhenWaiting();
-}
-
-void HexagonBridge::RestWhenWaiting() {
-    SetResting(status == Status::Idle || status == Status::WaitingForDisappearingAnimation);
 }
 
 void HexagonBridge::Reset() {
@@ -50,6 +44,8 @@ void HexagonBridge::Reset() {
 }
 
 void HexagonBridge::OnDisable() {
+    // A tile given back mid-cycle comes out of the pool whole, with no wait or sink left over.
+    world().tweens().Kill(gameObject());
     if (movementParticle) movementParticle->gameObject().SetActive(false);
     if (placementParticle) placementParticle->gameObject().SetActive(false);
 }
@@ -58,50 +54,29 @@ void HexagonBridge::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().GetComponent<CharacterController>()) return;
     if (status != Status::Idle) return;
     status = Status::WaitingForStartingDisappear;
-    RestWhenWaiting();
     const Settings& s = RaceSettings();
     ColorTo(s.hexDangerColor, 0.5f);
+    After(s.bridgeHexagonDisappearingTime, [this] { Sink(); });
 }
 
-void HexagonBridge::Update() {
-    if (status == Status::Idle || status == Status::WaitingForDisappearingAnimation) {
-        RestWhenWaiting();
-        return;
-    }
-    const Settings& s = RaceSettings();
-    switch (status) {
-        case Status::WaitingForStartingDisappear:
-            _timer += world().time().deltaTime;
-            if (_timer >= s.bridgeHexagonDisappearingTime) {
-                _initialPosition = transform().position();
-                status = Status::Disappearing;
-                _timer = 0.0f;
-            }
-            break;
-        case Status::Disappearing:
-            if (movementParticle) movementParticle->gameObject().SetActive(true);
-            FadeOut([this] {
-                status = Status::WaitingForRespawn;
-                RestWhenWaiting();
-                SetCollidersEnabled(false);
-            });
-            status = Status::WaitingForDisappearingAnimation;
-            RestWhenWaiting();
-            break;
-        case Status::WaitingForDisappearingAnimation:
-            break;
-        case Status::WaitingForRespawn:
-            _timer += world().time().deltaTime;
-            if (_timer >= static_cast<float>(s.bridgeRebuildTime)) {
-                _timer = 0.0f;
-                DOReset();
-                status = Status::Idle;
-                RestWhenWaiting();
-            }
-            break;
-        case Status::Idle:
-            break;
-    }
+void HexagonBridge::After(float seconds, std::function<void()> then) {
+    // Tied to the tile, so `then` never outlives it.
+    world().tweens().DelayedCall(seconds, std::move(then)).SetTarget(gameObject()).InPhysicsSteps();
+}
+
+void HexagonBridge::Sink() {
+    status = Status::Disappearing;
+    _initialPosition = transform().position();
+    if (movementParticle) movementParticle->gameObject().SetActive(true);
+    FadeOut([this] {
+        status = Status::WaitingForRespawn;
+        SetCollidersEnabled(false);
+        After(static_cast<float>(RaceSettings().bridgeRebuildTime), [this] {
+            DOReset();
+            status = Status::Idle;
+        });
+    });
+    status = Status::WaitingForDisappearingAnimation;
 }
 
 engine::Tween HexagonBridge::ColorTo(const engine::Color& c, float duration) {
@@ -138,6 +113,7 @@ void HexagonBridge::FadeOut(std::function<void()> callback) {
         .Insert(0.0f, FadeTo(0.0f, FadeLength))
         .Insert(0.0f, ColorTo(s.hexBridgeDisappearingColor, 0.5f));
     seq.SetTarget(gameObject());
+    seq.InPhysicsSteps();
     seq.OnComplete(std::move(callback));
 }
 
@@ -158,6 +134,7 @@ void HexagonBridge::DOReset() {
         .Insert(0.0f, FadeTo(1.0f, FadeLength))
         .Insert(0.0f, ColorTo(s.hexBridgeDefaultColor, 0.5f));
     seq.SetTarget(gameObject());
+    seq.InPhysicsSteps();
     seq.OnComplete([this, laid] {
         SetCollidersEnabled(true);
         if (engine::SceneObject* tile = laid.Get())

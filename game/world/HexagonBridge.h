@@ -1,7 +1,9 @@
 #pragma once
 // A tile of a pre-built bridge. A runner stepping on it turns it to the danger colour; a while
 // later it sinks and stops carrying runners, then rises again, removing any tile that a runner
-// laid in the gap meanwhile.
+// laid in the gap meanwhile. The waits, the sink and the rise run in the physics steps (they move
+// and switch the colliders runners stand on), so a bridge crumbles alike at every frame rate; it
+// needs no per-frame update.
 #include <functional>
 
 #include <glm/glm.hpp>
@@ -18,7 +20,7 @@ public:
     enum class Status : int {
         Idle = 0,
         WaitingForStartingDisappear = 1,
-        Disappearing = 2,
+        Disappearing = 2,  // the sink is starting (passed through at once)
         WaitingForDisappearingAnimation = 3,
         WaitingForRespawn = 4,
     };
@@ -26,7 +28,6 @@ public:
     float FadeLength = 0.5f;  // seconds of the sink and of the rise
     engine::Ref<engine::ParticleSystem> placementParticle;
     engine::Ref<engine::ParticleSystem> movementParticle;
-    float _timer = 0.0f;
     engine::Ref<engine::MeshRenderer> _renderer;
     glm::vec3 _initialPosition{0.0f};  // recorded when the tile starts to disappear
     Status status = Status::Idle;
@@ -36,7 +37,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
     void FadeOut(std::function<void()> callback);
@@ -52,8 +52,10 @@ public:
 
 private:
     void SetCollidersEnabled(bool on);
-    // Idle or waiting for its sink to end, the tile needs no Update.
-    void RestWhenWaiting();
+    // Calls `then` once `seconds` of physics steps have passed, unless the tile goes first.
+    void After(float seconds, std::function<void()> then);
+    // The sink, once the danger colour has had its time.
+    void Sink();
     engine::Tween ColorTo(const engine::Color& c, float duration);
     engine::Tween FadeTo(float v, float duration);
 };

@@ -1,6 +1,7 @@
 #include "game/world/Spawner.h"
 
 #include "engine/Log.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "game/core/RaceState.h"
 #include "game/world/PoolManager.h"
@@ -13,11 +14,16 @@ int Spawner::HexaCount() const {
     return hexaContainer ? hexaContainer->transform().childCount() : 0;
 }
 
-void Spawner::Update() {
+void Spawner::OnDisable() {
+    // A request cut short by switching the spawner off raises nothing later.
+    world().tweens().Kill(gameObject());
+}
+
+void Spawner::FixedUpdate() {
     if (!RacePlaying()) return;
     switch (status) {
         case Status::Waiting:
-            _timer += world().time().deltaTime;
+            _timer += world().time().fixedDeltaTime;
             if (_timer > spawnOffset + static_cast<float>(_time)) {
                 status = Status::Spawning;
                 _timer = 0.0f;
@@ -29,10 +35,10 @@ void Spawner::Update() {
             if (_cumulative) {
                 _basePosition = origin + up * (_verticalOffset * static_cast<float>(HexaCount())) +
                                 up * _verticalGroundOffset;
-                StartRoutine(RequestSpawn());
+                RequestSpawn();
             } else if (HexaCount() == 0) {
                 _basePosition = origin + up * _verticalGroundOffset;
-                StartRoutine(RequestSpawn());
+                RequestSpawn();
             }
             status = Status::Waiting;
             break;
@@ -40,10 +46,13 @@ void Spawner::Update() {
     }
 }
 
-engine::Routine Spawner::RequestSpawn() {
+void Spawner::RequestSpawn() {
     if (spawnParticle) spawnParticle->Play();
-    co_await engine::WaitSeconds(spawnOffset);
-    Spawn();
+    world()
+        .tweens()
+        .DelayedCall(spawnOffset, [this] { Spawn(); })
+        .SetTarget(gameObject())
+        .InPhysicsSteps();
 }
 
 void Spawner::Spawn() {

@@ -1,11 +1,11 @@
 #pragma once
 // Raises piles of carried tiles on an island while the race runs; a runner standing in the
-// spawner's volume takes the whole pile.
+// spawner's volume takes the whole pile. It counts its interval in the physics steps, so piles
+// come alike at every frame rate.
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Routine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 
@@ -42,7 +42,8 @@ public:
     void Spawn();
 
     void Awake() override;
-    void Update() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
 
     template <class B>
     static void Reflect(B& t) {
@@ -60,5 +61,6 @@ public:
     }
 
 private:
-    engine::Routine RequestSpawn();
+    // The announcing effect now, the tiles spawnOffset seconds later.
+    void RequestSpawn();
 };

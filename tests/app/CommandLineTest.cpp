@@ -204,6 +204,22 @@ TEST(ExecutableTest, WithASoundDriverThatCannotOpenTheGameStartsWithOneWarningLi
     EXPECT_NE(output.find("ran 5 frames"), std::string::npos) << output;
 }
 
+// ALSA's library has its own say on stderr while it looks for a card; the game's one warning (on
+// a machine without one) is all that is written.
+TEST(ExecutableTest, TheAlsaProbeWritesNoLinesOfItsOwn) {
+    hexway_test::TempDir dir;
+    const Result r = RunHexway("--frames 3 --data-dir " + dir.path().string(),
+                               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    const size_t warning = r.output.find("warning");
+    if (warning != std::string::npos) {
+        EXPECT_NE(r.output.find("warning: no sound device (ALSA"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("warning", warning + 1), std::string::npos) << r.output;
+    }
+    EXPECT_NE(r.output.find("ran 3 frames"), std::string::npos) << r.output;
+}
+
 TEST(ExecutableTest, CheckContentPassesShippedContentAndFailsABrokenCopy) {
     const Result good = RunHexway("--check-content --content " + kContent);
     EXPECT_EQ(good.status, 0) << good.output;

@@ -1,6 +1,7 @@
 // The window's devices as the game meets them: losing focus pauses the game and writes its
 // preferences, coming back resumes it, closing the window ends the run; the game's vSyncCount
-// reaches the window; F12 writes a picture into the data directory.
+// reaches the window; F12 writes a picture into the data directory; a sound played before the
+// sound device has opened is heard once it has.
 #include "app/Frontend.h"
 
 #include <SDL.h>
@@ -14,8 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/World.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlMixer.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
@@ -158,6 +162,65 @@ TEST_F(FrontendTest, F12WritesANumberedPictureIntoTheDataDirectory) {
         return static_cast<int>(v);
     };
     EXPECT_EQ(glm::ivec2(be32(16), be32(20)), frontend->window().DrawableSize());
+}
+
+// The sound device opens on a thread of its own while the game builds its scene: a sound the
+// scene plays meanwhile is heard once the first picture is about to be shown.
+TEST(FrontendSoundTest, ASoundPlayedBeforeTheFirstPictureStartsWithIt) {
+    hexway_test::UseOffscreenVideoUnlessSet();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    hexway_test::TempDir dir;
+    app::FrontendConfig config;
+    config.width = 270;
+    config.height = 480;
+    config.dataDir = dir.path();
+    std::string error;
+    std::unique_ptr<app::Frontend> frontend = app::Frontend::Open(config, error);
+    ASSERT_NE(frontend, nullptr) << error;
+    engine::AudioPlay play;
+    play.clipRef =
+        engine::AudioClip::FromSamples(std::vector<int16_t>(48000 * 2, 100), 1, 48000, "music");
+    play.loop = true;
+    const int voice = engine::Audio::Backend().Play(play);
+    EXPECT_NE(&engine::Audio::Backend(), &engine::Audio::NullBackend());
+    frontend->WaitForRenderer();
+    ASSERT_NE(frontend->audio(), nullptr);
+    EXPECT_GE(frontend->audio()->ChannelOf(voice), 0);
+    frontend.reset();
+    EXPECT_EQ(&engine::Audio::Backend(), &engine::Audio::NullBackend());
+}
+
+// The window's events wait while the sound device opens, and reach the game once it has.
+TEST(FrontendSoundTest, TheWindowsEventsReachTheGameOnceTheSoundDeviceIsOpen) {
+    hexway_test::UseOffscreenVideoUnlessSet();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    hexway_test::TempDir dir;
+    engine::Platform::Reset();
+    ASSERT_TRUE(engine::Platform::UseDataDir(dir.path()));
+    app::FrontendConfig config;
+    config.width = 270;
+    config.height = 480;
+    config.dataDir = dir.path();
+    std::string error;
+    std::unique_ptr<app::Frontend> frontend = app::Frontend::Open(config, error);
+    ASSERT_NE(frontend, nullptr) << error;
+    engine::World world;
+    auto& probe = world.CreateObject("Probe").AddComponent<PauseProbe>();
+    world.Step(1.0f / 60.0f);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = frontend->window().id();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    // The device's opening takes a tenth of a second at most on the silent driver.
+    for (int frame = 0; frame < 200 && probe.seen.empty(); ++frame) {
+        frontend->BeginFrame(world);
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(probe.seen, std::vector<bool>({true}));
+    EXPECT_NE(frontend->audio(), nullptr);
+    frontend.reset();
+    engine::Platform::Reset();
 }
 
 }  // namespace

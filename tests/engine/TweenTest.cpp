@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/World.h"
@@ -162,6 +166,86 @@ TEST_F(TweenTest, TweenOfADestroyedTargetStopsQuietly) {
     world.StepFrames(10, kDt);
     EXPECT_FALSE(completed);
     EXPECT_EQ(world.tweens().ActiveCount(), 0);
+}
+
+// x of a linear 0.5 s move made part-way into a run of frames of `frameDt`, after each physics
+// step counted from the last one before it was made; and the step its completion came in.
+struct StepRun {
+    std::map<long, float> x;
+    long completedAt = -1;
+};
+StepRun MoveInPhysicsSteps(float frameDt) {
+    World w;
+    Transform& t = w.CreateObject("o").transform();
+    w.StepSeconds(0.26f, frameDt);
+    const double made = w.time().fixedTime;
+    StepRun run;
+    auto step = [&] { return std::lround((w.time().fixedTime - made) * 60.0); };
+    DOMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear).InPhysicsSteps().OnComplete([&] {
+        run.completedAt = step();
+    });
+    while (w.time().fixedTime - made < 0.7) {
+        w.Step(frameDt);
+        run.x[step()] = t.position().x;
+    }
+    return run;
+}
+
+TEST(PhysicsStepTweenTest, PlaysStepForStepAlikeAtEveryFrameRate) {
+    const StepRun slow = MoveInPhysicsSteps(1.0f / 30.0f), fast = MoveInPhysicsSteps(1.0f / 144.0f);
+    // Its first step shows the start; each later step moves it a 30th of the way.
+    for (const StepRun* run : {&slow, &fast}) {
+        for (const auto& [step, x] : run->x) {
+            const float expected = std::clamp(static_cast<float>(step - 1) / 30.0f, 0.0f, 1.0f);
+            ASSERT_NEAR(x, expected, 1e-4f) << "physics step " << step;
+        }
+        EXPECT_EQ(run->completedAt, 31);
+    }
+    // At 144 frames per second most frames have no physics step, and the move waits for one.
+    EXPECT_GT(fast.x.size(), slow.x.size());
+}
+
+TEST(PhysicsStepTweenTest, FrameTweensDoNotMoveInPhysicsStepsNorTheOtherWay) {
+    World w;
+    Transform& byFrame = w.CreateObject("a").transform();
+    Transform& byStep = w.CreateObject("b").transform();
+    w.Step(1.0f / 60.0f);
+    DOMoveX(byFrame, 1.0f, 0.5f).SetEase(Ease::Linear);
+    DOMoveX(byStep, 1.0f, 0.5f).SetEase(Ease::Linear).InPhysicsSteps();
+    // Frames too short for a physics step: only the frame tween moves.
+    w.time().fixedDeltaTime = 1.0f;
+    w.StepFrames(6, 0.05f);
+    EXPECT_NEAR(byFrame.position().x, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(byStep.position().x, 0.0f);
+    // Paused (time scale 0) the physics steps stop, and so does the step tween.
+    w.time().fixedDeltaTime = 1.0f / 60.0f;
+    w.StepFrames(10, 1.0f / 60.0f);
+    const float before = byStep.position().x;
+    EXPECT_GT(before, 0.0f);
+    w.time().timeScale = 0.0f;
+    w.StepFrames(30, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(byStep.position().x, before);
+    w.time().timeScale = 1.0f;
+    w.StepFrames(40, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(byStep.position().x, 1.0f);
+}
+
+TEST(PhysicsStepTweenTest, DelayedCallComesOnceAfterItsWaitAndDiesWithItsTarget) {
+    World w;
+    SceneObject& keeper = w.CreateObject("keeper");
+    SceneObject& gone = w.CreateObject("gone");
+    int kept = 0, lost = 0;
+    w.tweens().DelayedCall(0.5f, [&] { ++kept; }).SetTarget(keeper).InPhysicsSteps();
+    w.tweens().DelayedCall(0.5f, [&] { ++lost; }).SetTarget(gone).InPhysicsSteps();
+    w.StepSeconds(0.3f, 1.0f / 60.0f);
+    w.Destroy(gone);
+    w.StepSeconds(0.19f, 1.0f / 60.0f);
+    EXPECT_EQ(kept, 0);
+    w.StepSeconds(0.1f, 1.0f / 60.0f);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(lost, 0);
+    w.StepSeconds(1.0f, 1.0f / 60.0f);
+    EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/world/Platform.h"
 #include "game/world/PoolManager.h"
 #include "tests/game/support/RaceFixture.h"
+#include "tests/game/support/StepSamples.h"
 
 namespace {
 
@@ -340,6 +341,30 @@ TEST_F(EnemyControllerTest, OnceTheRaceIsDecidedAnUnfinishedOpponentStops) {
     EXPECT_FALSE(e._animator->GetBool("run"));
 }
 
+// Between the result and the next race an opponent stopped by the result chooses nothing: it used
+// to go on to pick a bridge end on its island once per physics step, so a frame rate with more
+// steps in the frame before the level's clearing drew more random numbers, and every race after
+// it went differently.
+TEST_F(EnemyCourseTest, AfterTheResultAStoppedOpponentChoosesNothing) {
+    EnemyController& e = Opponent({0, 0, 0}, 0.0f, 0.0f, 0.0f);
+    race.SetPlaying(true);
+    e.StartAI();
+    race.world.StepFrames(10, dt);
+    ASSERT_EQ(e._lastPlatform.Get(), start);
+    ASSERT_EQ(e.status, EnemyController::Status::RunningToInBridgePoint);
+    race.gm->status = GameManager::Status::EndLevel;
+    race.world.Step(dt);
+    ASSERT_EQ(e.status, EnemyController::Status::Starting) << "stopped by the result";
+    // The popup is gone and the next level is on its way: neither racing nor showing a result.
+    race.SetPlaying(false);
+    const std::mt19937 draws = engine::Random::Generator();
+    const engine::SceneObject* target = e._target.Get();
+    race.world.StepFrames(5, 1.0f / 30.0f);
+    EXPECT_EQ(e.status, EnemyController::Status::Starting);
+    EXPECT_EQ(e._target.Get(), target);
+    EXPECT_TRUE(engine::Random::Generator() == draws) << "random numbers drawn";
+}
+
 // Where an opponent was after each physics step of its run, counted from the start of its AI.
 struct RunSample {
     glm::vec3 at{0.0f};
@@ -380,8 +405,8 @@ std::map<long, RunSample> RunShortcutCourse(float frameDt) {
     std::map<long, RunSample> samples;
     while (race.world.time().fixedTime - start < kRunFor) {
         race.world.Step(frameDt);
-        const long step = std::lround((race.world.time().fixedTime - start) * 60.0);
-        samples[step] = {e.transform().position(), e.CurrentHexagons(), e._falling, e.status};
+        samples[racetest::StepsSince(race.world, start)] = {
+            e.transform().position(), e.CurrentHexagons(), e._falling, e.status};
     }
     return samples;
 }

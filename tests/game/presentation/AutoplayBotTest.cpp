@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/characters/PlayerController.h"
@@ -14,6 +15,7 @@
 #include "game/world/HexagonBridge.h"
 #include "tests/game/core/RaceLoop.h"
 #include "tests/game/support/MainSceneTest.h"
+#include "tests/game/support/StepSamples.h"
 
 namespace {
 
@@ -186,6 +188,61 @@ TEST_F(BridgeGapTest, WithNoTilesInHandTheBotWaitsForTheRebuildInsteadOfFalling)
     EXPECT_TRUE(across) << "still at x " << player.transform().position().x << ", z "
                         << player.transform().position().z;
     EXPECT_TRUE(results.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// How far the player's runner has come (world units) when the physics clock reads `steps` steps
+// past the end of the countdown, in the shipped main scene played by the bot at frames of `dt`.
+float DistanceAfterStartSteps(float dt, long steps) {
+    racetest::FreshGameServices();
+    engine::Random::Seed(1);
+    float covered = -1.0f;
+    {
+        engine::World world;
+        engine::InstallSceneBuilder(world);
+        EXPECT_TRUE(engine::LoadScene(world, "main"));
+        engine::SceneObject& aids = world.CreateObject("Autoplay");
+        world.DontDestroyOnLoad(aids);
+        aids.AddComponent<game::AutoplayBot>();
+        constexpr float kLimit = 20.0f;  // s of game time to reach the race
+        while (GameManager::Instance() == nullptr ||
+               GameManager::Instance()->status != GameManager::Status::Playing) {
+            if (world.time().time > kLimit) break;
+            world.Step(dt);
+        }
+        PlayerController* player = PlayerController::Instance.Get();
+        EXPECT_NE(player, nullptr);
+        EXPECT_EQ(GameManager::Instance()->status, GameManager::Status::Playing);
+        if (player) {
+            // The countdown ended in this frame's routines, after its physics steps.
+            const double end = world.time().fixedTime;
+            const glm::vec3 from = player->transform().position();
+            while (racetest::StepsSince(world, end) < steps) world.Step(dt);
+            EXPECT_EQ(racetest::StepsSince(world, end), steps);
+            covered = glm::distance(player->transform().position(), from);
+        }
+    }
+    engine::Resources::Clear();
+    engine::Input::Reset();
+    engine::Platform::Reset();
+    return covered;
+}
+
+// A push of the stick reaches the runner in the frame after the bot makes it, so a bot that
+// pushed in its first racing frame started a frame later at 30 fps than at 60, and half a frame
+// sooner at 120: races it only just won or lost at one frame rate went the other way at another.
+// It now waits the same game time at every frame rate.
+TEST(AutoplayBotStartTest, TheRunnerSetsOffInTheSamePhysicsStepAtEveryFrameRate) {
+    constexpr long kSteps = 30;  // physics steps of 1/60 s after the countdown
+    const float at60 = DistanceAfterStartSteps(1.0f / 60.0f, kSteps);
+    ASSERT_GT(at60, 1.0f) << "the bot set off";
+    // A step of the runner's at full speed is about 0.08 units; a start a step apart shows.
+    constexpr float kSameStart = 0.02f;  // world units
+    for (const float dt : {1.0f / 30.0f, 1.0f / 120.0f, 1.0f / 144.0f})
+        EXPECT_NEAR(DistanceAfterStartSteps(dt, kSteps), at60, kSameStart) << "frame time " << dt;
 }
 
 }  // namespace

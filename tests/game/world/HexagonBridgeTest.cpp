@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <map>
+
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/characters/EnemyController.h"
@@ -10,6 +16,7 @@
 #include "game/world/Hexagon.h"
 #include "game/world/PoolManager.h"
 #include "tests/game/support/RaceFixture.h"
+#include "tests/game/support/StepSamples.h"
 
 namespace {
 
@@ -48,6 +55,10 @@ protected:
     const float dt = 0.02f;
     double t0 = 0;
 };
+
+// A long course is paved with hundreds of bridge tiles: none of them is visited once a frame.
+static_assert((engine::detail::HookMaskOf<HexagonBridge>() &
+               (engine::kHookUpdate | engine::kHookFixedUpdate)) == 0);
 
 TEST_F(HexagonBridgeTest, EnableResetsToAWholeTile) {
     EXPECT_EQ(tile->status, HexagonBridge::Status::Idle);
@@ -129,6 +140,43 @@ TEST_F(HexagonBridgeTest, GivenBackMidCycleComesOutWhole) {
     EXPECT_FLOAT_EQ(Fade(), 1.0f);
     EXPECT_TRUE(Solid());
     EXPECT_EQ(Color(), race.settings->defaultHexColor);
+}
+
+// A bridge tile's height and whether it carries runners, after each physics step of its crumble
+// and rebuild, counted from the last step before a runner stepped on it; frames of `frameDt`.
+racetest::HeightAndThere CrumbleAndRebuildAt(float frameDt) {
+    racetest::RaceWorld race;
+    race.settings->bridgeHexagonDisappearingTime = 1.0f;
+    race.settings->bridgeRebuildTime = 3;
+    engine::SceneObject& o = race.world.CreateObject("runner");
+    o.transform().SetPosition({50, 0, 50});
+    o.AddComponent<EnemyController>();
+    engine::Collider& runner = o.AddComponent<engine::CapsuleCollider>();
+    auto* tile = race.grid->SpawnHexagon({0, 0, 0}, true)->GetComponent<HexagonBridge>();
+    race.Run(0.26f, frameDt);  // the runner comes part-way into a frame
+    const double t0 = race.world.time().fixedTime;
+    tile->OnTriggerEnter(runner);
+    racetest::HeightAndThere samples;
+    while (race.world.time().fixedTime - t0 < 5.5) {
+        race.world.Step(frameDt);
+        samples[racetest::StepsSince(race.world, t0)] = {
+            tile->transform().position().y,
+            tile->_meshCollider->enabled() && tile->_boxCollider->enabled()};
+    }
+    return samples;
+}
+
+TEST(HexagonBridgeFrameRateTest, CrumblesAndRebuildsStepForStepAlikeAt30And144FramesPerSecond) {
+    const auto slow = CrumbleAndRebuildAt(1.0f / 30.0f);
+    const auto fast = CrumbleAndRebuildAt(1.0f / 144.0f);
+    EXPECT_TRUE(racetest::SameAtEveryStep(slow, fast));
+    bool sank = false, cameBack = false;
+    for (const auto& [step, s] : slow) {
+        sank = sank || !s.second;
+        cameBack = cameBack || (sank && s.second);
+    }
+    EXPECT_TRUE(sank);
+    EXPECT_TRUE(cameBack);
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <map>
+
+#include <cmath>
+
 #include "engine/HexGrid.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,6 +19,7 @@
 #include "game/world/HexagonRendererActivator.h"
 #include "game/world/PoolManager.h"
 #include "tests/game/support/RaceFixture.h"
+#include "tests/game/support/StepSamples.h"
 
 namespace {
 
@@ -92,23 +99,24 @@ TEST_F(HexagonTest, SameRunnerWithinTheFirstSecondIsNotCountedAfterItIs) {
     EXPECT_EQ(h.status, Hexagon::Status::WaitingForDisappear);
 }
 
-TEST_F(HexagonTest, AnIdleTileRestsUntilItsSecondRunnerAndThenSinksOnTime) {
+// Hundreds of tiles lie on the water in a race: none of them is visited once a frame.
+static_assert((engine::detail::HookMaskOf<Hexagon>() &
+               (engine::kHookUpdate | engine::kHookFixedUpdate)) == 0);
+
+TEST_F(HexagonTest, AnIdleTileWaitsForItsSecondRunnerAndThenSinksOnTime) {
     engine::Collider& a = Runner("a");
     engine::Collider& b = Runner("b");
     Hexagon& h = Lay({0, 0, 0});
-    EXPECT_FALSE(h.resting());  // its first second runs
     race.Run(1.5f);
     ASSERT_EQ(h.status, Hexagon::Status::Idle);
-    EXPECT_TRUE(h.resting());
     h.OnTriggerEnter(a);
-    EXPECT_TRUE(h.resting());  // one runner: nothing to wait for
+    EXPECT_EQ(h.status, Hexagon::Status::Idle);  // one runner: nothing to wait for
     h.OnTriggerEnter(b);
-    EXPECT_FALSE(h.resting());
+    EXPECT_EQ(h.status, Hexagon::Status::WaitingForDisappear);
     race.Run(1.9f);
     EXPECT_FALSE(h.movementParticle->gameObject().activeSelf());
     race.Run(0.2f);  // the 2 s wait is over: it sinks
     EXPECT_TRUE(h.movementParticle->gameObject().activeSelf());
-    EXPECT_TRUE(h.resting());
 }
 
 TEST_F(HexagonTest, SecondRunnerCountsAtOnceAndOthersAreIgnored) {
@@ -201,6 +209,50 @@ TEST_F(HexagonTest, CarriedTileIsPureRedWhenTaken) {
     ASSERT_EQ(again, t);
     EXPECT_EQ(r->material().GetColor("_Color"), engine::Color(1, 0, 0, 1));
     EXPECT_EQ(t->transform().rotation(), glm::quat(1, 0, 0, 0));
+}
+
+// A laid tile entered by two runners, one half a second after it was laid: its height and whether
+// it is still out of the pool after each physics step counted from its laying; frames of
+// `frameDt`.
+racetest::HeightAndThere SecondEntryAt(float frameDt) {
+    racetest::RaceWorld race;
+    race.settings->HexagonDisappearingTime = 2;
+    auto runner = [&](const char* name) -> engine::Collider& {
+        engine::SceneObject& o = race.world.CreateObject(name);
+        o.transform().SetPosition({100, 0, 100});
+        o.AddComponent<EnemyController>();
+        return o.AddComponent<engine::CapsuleCollider>();
+    };
+    engine::Collider& a = runner("a");
+    engine::Collider& b = runner("b");
+    race.Run(0.26f, frameDt);
+    const double laidAt = race.world.time().fixedTime;
+    engine::SceneObject* tile = race.grid->SpawnHexagon({0, 0, 0}, false);
+    EXPECT_NE(tile, nullptr);
+    racetest::HeightAndThere samples;
+    if (!tile) return samples;
+    auto& h = *tile->GetComponent<Hexagon>();
+    h.OnTriggerEnter(a);
+    bool secondIn = false;
+    while (race.world.time().fixedTime - laidAt < 3.5) {
+        race.world.Step(frameDt);
+        if (!secondIn && race.world.time().fixedTime - laidAt >= 0.5 - 1e-6) {
+            h.OnTriggerEnter(b);
+            secondIn = true;
+        }
+        samples[racetest::StepsSince(race.world, laidAt)] = {tile->transform().position().y,
+                                                             tile->activeSelf()};
+    }
+    return samples;
+}
+
+TEST(HexagonFrameRateTest, SinksAndGoesBackStepForStepAlikeAt30And144FramesPerSecond) {
+    const auto slow = SecondEntryAt(1.0f / 30.0f);
+    const auto fast = SecondEntryAt(1.0f / 144.0f);
+    EXPECT_TRUE(racetest::SameAtEveryStep(slow, fast));
+    bool gone = false;
+    for (const auto& entry : slow) gone = gone || !entry.second.second;
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ protected:
 
 TEST_F(SpawnerTest, FirstPileAppearsOneAndAHalfSecondsAfterTheStart) {
     Spawner& s = MakeSpawner(false);
+    race.world.Step(dt);  // the level is built and started before its race
     race.SetPlaying(true);
     Run(dt);  // the request, in the first frame of the race
     EXPECT_EQ(requests, 1);

@@ -1,6 +1,7 @@
 // Sound through SDL2_mixer on SDL's dummy driver (real mixing, no device): plays reach channels,
 // one-shots overlap, mute and volume reach playing channels, the oldest sound gives way when
-// every channel is busy, the background pauses everything, a driver that cannot open falls back.
+// every channel is busy, the background pauses everything, a driver that cannot open falls back,
+// and sounds played while the device is still opening start once it is open.
 #include "engine/platform/sdl/SdlMixer.h"
 
 #include <SDL.h>
@@ -129,6 +130,68 @@ TEST_F(SdlMixerTest, ALoopingPlayKeepsItsChannelAndAMutedPlayStartsSilent) {
     EXPECT_EQ(mixer->ChannelVolume(mixer->ChannelOf(m)), 0.0f);
 }
 
+// The device opening on its own thread: what the game plays meanwhile waits for it, with the
+// stops, volume changes and pausing made while it waited.
+class SdlMixerOpeningTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        mixer = MixerAudio::OpenInBackground();
+    }
+    std::unique_ptr<MixerAudio> mixer;
+};
+
+TEST_F(SdlMixerOpeningTest, WhatIsPlayedWhileTheDeviceOpensStartsOnceItIsOpen) {
+    AudioPlay music;
+    music.clipRef = LongClip("music");
+    music.loop = true;
+    music.volume = 0.5f;
+    AudioPlay tap;
+    tap.clipRef = LongClip("tap");
+    const int musicVoice = mixer->Play(music);
+    const int stopped = mixer->Play(tap);
+    const int quieter = mixer->Play(tap);
+    EXPECT_GT(musicVoice, 0);
+    EXPECT_NE(stopped, musicVoice);
+    EXPECT_NE(quieter, stopped);
+    mixer->Stop(stopped);
+    mixer->SetVolume(quieter, 0.25f);
+    mixer->SetPaused(true);                       // in the background before the device opened
+    EXPECT_EQ(mixer->ChannelOf(musicVoice), -1);  // kept, not sounding yet
+
+    std::string warning;
+    ASSERT_TRUE(mixer->Settle(warning));
+    EXPECT_EQ(warning, "");
+    const int musicChannel = mixer->ChannelOf(musicVoice);
+    const int quieterChannel = mixer->ChannelOf(quieter);
+    ASSERT_GE(musicChannel, 0);
+    ASSERT_GE(quieterChannel, 0);
+    EXPECT_EQ(mixer->ChannelOf(stopped), -1);
+    EXPECT_EQ(PlayingChannels().size(), 2u);
+    EXPECT_NEAR(mixer->ChannelVolume(musicChannel), 0.5f, 0.01f);
+    EXPECT_NEAR(mixer->ChannelVolume(quieterChannel), 0.25f, 0.01f);
+    EXPECT_TRUE(Mix_Paused(musicChannel));
+    EXPECT_TRUE(Mix_Paused(quieterChannel));
+
+    // From here on a play reaches the device at once.
+    const int later = mixer->Play(tap);
+    EXPECT_GE(mixer->ChannelOf(later), 0);
+}
+
+TEST_F(SdlMixerOpeningTest, MoreSoundsThanChannelsWhileOpeningKeepTheNewest) {
+    AudioPlay tone;
+    tone.clipRef = LongClip("tone");
+    std::vector<int> voices;
+    for (int i = 0; i < MixerAudio::kChannels + 2; ++i) voices.push_back(mixer->Play(tone));
+    mixer->SetPaused(true);
+    std::string warning;
+    ASSERT_TRUE(mixer->Settle(warning));
+    EXPECT_EQ(mixer->ChannelOf(voices[0]), -1);
+    EXPECT_EQ(mixer->ChannelOf(voices[1]), -1);
+    for (size_t i = 2; i < voices.size(); ++i) EXPECT_GE(mixer->ChannelOf(voices[i]), 0) << i;
+    EXPECT_EQ(PlayingChannels().size(), static_cast<size_t>(MixerAudio::kChannels));
+}
+
 TEST(SdlMixerOpenTest, ADriverThatCannotOpenFallsBackToTheSilentDriverWithAWarning) {
     const char* was = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = was ? was : "";
@@ -143,6 +206,9 @@ TEST(SdlMixerOpenTest, ADriverThatCannotOpenFallsBackToTheSilentDriverWithAWarni
     EXPECT_NE(warning.find("no-such-driver"), std::string::npos) << warning;
     ASSERT_NE(mixer, nullptr);
     EXPECT_EQ(mixer->driver(), "dummy");
+    // The warning is told once, however often the opening is waited for.
+    EXPECT_TRUE(mixer->Settle(warning));
+    EXPECT_EQ(warning, "");
 }
 
 }  // namespace
