@@ -12,9 +12,11 @@
 #include "engine/content/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "game/GameTypes.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/PlayerController.h"
+#include "game/core/CameraManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/feedback/SoundSet.h"
@@ -126,7 +128,14 @@ TEST_F(RaceCycleTest, TheRaceViewFollowsThePlayersRunner) {
     EXPECT_LT(screen.x, static_cast<float>(cam->pixelWidth()));
     EXPECT_GT(screen.y, 0.0f);
     EXPECT_LT(screen.y, static_cast<float>(cam->pixelHeight()));
-    EXPECT_NEAR(cam->transform().position().z, runner.z - 10.0f, 1.0f);
+    // Behind the runner by the race view's authored offset (the shipped scene's GameCam).
+    const auto& views = CameraManager::Instance()->Cameras();
+    const auto game = static_cast<size_t>(CameraManager::CameraType::Game);
+    ASSERT_GT(views.size(), game);
+    const auto* view = views[game]->GetComponent<engine::VirtualCamera>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_LT(view->followOffset.z, -1.0f);
+    EXPECT_NEAR(cam->transform().position().z, runner.z + view->followOffset.z, 1.0f);
 }
 
 // The screenshot aid: asked to, the bot stops in the race and opens the pause menu through its
