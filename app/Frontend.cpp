@@ -153,8 +153,9 @@ void Frontend::MakeRenderer(glm::ivec2 drawable) {
     warmUpMs_ = std::chrono::duration<double, std::milli>(Clock::now() - made).count();
 }
 
-void Frontend::SettleAudio() {
-    if (!audio_ || audioSettled_) return;
+bool Frontend::SettleAudio(bool wait) {
+    if (!audio_ || audioSettled_) return true;
+    if (!wait && audio_->Opening()) return false;
     audioSettled_ = true;
     std::string warning;
     const bool open = audio_->Settle(warning);
@@ -163,14 +164,14 @@ void Frontend::SettleAudio() {
         engine::Audio::SetBackend(nullptr);
         audio_.reset();
     }
+    return true;
 }
 
 void Frontend::WaitForRenderer() {
     if (rendererInstalled_) return;
-    // Before the window's events are read: SDL's event queue and the sound device's opening
-    // share its subsystem bookkeeping.
-    SettleAudio();
-    if (config_.onStartupPhase) config_.onStartupPhase("sound wait");
+    // The first picture does not wait for the sound device: what the game played meanwhile
+    // starts once it is open (a frame or two later at most).
+    SettleAudio(false);
     if (rendererThread_.joinable()) {
         rendererThread_.join();
         for (const engine::LogLine& line : rendererLog_) engine::Log::Write(line.level, line.text);
@@ -188,6 +189,7 @@ void Frontend::WaitForRenderer() {
 
 Frontend::~Frontend() {
     WaitForRenderer();
+    SettleAudio(true);  // its warning, if any, told before the run ends
     engine::Graphics::SetBackend(nullptr);
     renderer_.reset();  // while the window's context is still current
     if (audio_) engine::Audio::SetBackend(nullptr);
@@ -233,7 +235,9 @@ void Frontend::BeginFrame(engine::World& world) {
     handlers.onResize = [](glm::ivec2 drawable) {
         engine::Input::SetScreenSize(drawable.x, drawable.y);
     };
-    pump_->Pump(handlers);
+    // The window's events wait in its queue while the sound device is still opening: reading
+    // them reads SDL's hints, one of which the opening may be writing.
+    if (SettleAudio(false)) pump_->Pump(handlers);
     steering_->Update(world, controllers_ ? controllers_->LeftStick() : glm::vec2(0.0f),
                       pump_->pointerHeld());
 

@@ -41,8 +41,8 @@ struct FrontendConfig {
     std::filesystem::path dataDir;  // where F12 writes its pictures
     bool gizmos = false;            // collider outlines and grid cells over the picture
     std::function<void()> onDebugKey;  // F3: the debug view on or off
-    // Told as each part of opening ends ("window", "devices", then at the first picture "sound
-    // wait" and "renderer wait"), for the start's timing.
+    // Told as each part of opening ends ("window", "devices", then at the first picture "renderer
+    // wait"), for the start's timing.
     std::function<void(const char*)> onStartupPhase;
 };
 
@@ -78,16 +78,17 @@ public:
     }
     // The sound device once its opening has ended (nullptr without one).
     engine::sdl::MixerAudio* audio() {
-        SettleAudio();
+        SettleAudio(true);
         return audio_.get();
     }
 
 private:
     Frontend() = default;
     void Pause(engine::World& world, bool paused);
-    // Waits for the sound device's opening and starts what the game played meanwhile; without a
-    // device the engine's null backend stands in.
-    void SettleAudio();
+    // Once the sound device's opening has ended (waiting for it if `wait`), starts what the game
+    // played meanwhile; without a device the engine's null backend stands in. True once done
+    // (or without sound).
+    bool SettleAudio(bool wait);
     void StartRenderer(glm::ivec2 drawable);
     // On whichever thread holds the context.
     void MakeRenderer(glm::ivec2 drawable);

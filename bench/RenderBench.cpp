@@ -12,6 +12,9 @@
 // The GL cases report the process's CPU time, llvmpipe's rasterising threads included: the work
 // a frame costs, which a loaded machine stretches far less than the wall-clock time.
 // HEXWAY_BENCH_SHOT=file.png writes the measured frame.
+// Under callgrind (`valgrind --tool=callgrind --collect-atstart=no`) only the measured loops of
+// the GL cases are counted: instruction counts do not depend on the machine's load. Divide by the
+// iterations reported.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,6 +23,12 @@
 #include <vector>
 
 #include <stb_image_write.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define HEXWAY_BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define HEXWAY_BENCH_TOGGLE_COLLECT() ((void)0)
+#endif
 
 #include "bench/MainSceneBench.h"
 #include "engine/Log.h"
@@ -164,7 +173,9 @@ void BM_GlRaceFrame(benchmark::State& state) {
         const std::vector<uint8_t> rgba = race.gl->ReadPixels(w, h);
         stbi_write_png(shot, w, h, 4, rgba.data(), w * 4);
     }
+    HEXWAY_BENCH_TOGGLE_COLLECT();
     for (auto _ : state) DrawCaptured(race);
+    HEXWAY_BENCH_TOGGLE_COLLECT();
     const engine::gl::GlFrameStats& s = race.gl->lastFrameStats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["instances"] = s.instances;
@@ -179,7 +190,9 @@ void BM_BareInstancedDraw(benchmark::State& state) {
     if (!race.Open(state)) return;
     engine::gl::GlReferenceDraw bare(kWidth, kHeight, race.gl->msaaSamples());
     int calls = bare.Draw(race.camera);
+    HEXWAY_BENCH_TOGGLE_COLLECT();
     for (auto _ : state) calls = bare.Draw(race.camera);
+    HEXWAY_BENCH_TOGGLE_COLLECT();
     state.counters["draw_calls"] = calls;
     state.counters["msaa"] = race.gl->msaaSamples();
 }

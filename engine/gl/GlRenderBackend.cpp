@@ -25,12 +25,16 @@ namespace engine::gl {
 namespace {
 
 // Texture units.
-constexpr GLint kUnitMain = 0, kUnitShadow = 1, kUnitSceneDepth = 2;
+constexpr GLint kUnitMain = 0, kUnitShadow = 1;
 // How far from the camera (world units) the shadow map reaches: the course in
 // view, not the horizon.
 constexpr float kShadowDistance = 70.0f;
 // How far the sea's swell lifts it (world units): surfaces that high under its mean level show.
 constexpr float kSeaSwell = 0.1f;
+// The shore band's foam, before lighting.
+constexpr glm::vec3 kFoam{0.92f, 0.97f, 1.0f};
+// How far past the terminator the sun's light wraps (as in the mesh shaders), cos units.
+constexpr float kWrap = 0.35f;
 // The sun of a frame without a directional light: from behind the camera's
 // left, high.
 constexpr glm::vec3 kDefaultSunForward{0.35f, -0.8f, 0.45f};
@@ -48,7 +52,7 @@ struct MeshProgram {
     GLint viewProj = -1, lightViewProj = -1, time = -1, mainTex = -1, ambient = -1,
           sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, lightCount = -1,
           lightPosition = -1, lightColor = -1, lightDirection = -1, lightInner = -1,
-          cameraPosition = -1, deepWater = -1, shoreOn = -1, sceneDepth = -1, nearFar = -1;
+          cameraPosition = -1, deepWater = -1, shore = -1, seaLevel = -1, foamColor = -1;
 
     bool Build(const char* name, const char* defines, const char* fragment) {
         if (!shader.Build(name, shaders::kMeshVertex, fragment, defines)) return false;
@@ -69,13 +73,12 @@ struct MeshProgram {
         lightInner = s.Uniform("uLightInner");
         cameraPosition = s.Uniform("uCameraPosition");
         deepWater = s.Uniform("uDeepWater");
-        shoreOn = s.Uniform("uShoreOn");
-        sceneDepth = s.Uniform("uSceneDepth");
-        nearFar = s.Uniform("uNearFar");
+        shore = s.Uniform("uShore");
+        seaLevel = s.Uniform("uSeaLevel");
+        foamColor = s.Uniform("uFoamColor");
         s.Use();
         glUniform1i(mainTex, kUnitMain);
         glUniform1i(shadowMap, kUnitShadow);
-        glUniform1i(sceneDepth, kUnitSceneDepth);
         return true;
     }
 };
@@ -193,39 +196,26 @@ bool FramebufferComplete(const char* what) {
     return false;
 }
 
-// A depth texture of `w` x `h` and a framebuffer that draws only into it. A
-// shadow map compares in the sampler, filtered linearly so that each tap is a 2
-// x 2 blend of compares; the scene depth is read back as depths, texel by
-// texel, and is a copy of the picture's depth-stencil buffer, so it takes that
-// format (a copy between depth buffers needs one format).
-void MakeDepthTarget(int w, int h, bool shadowCompare, const char* what, GLuint& texture,
-                     GLuint& fbo) {
+// A shadow map of `size` x `size` texels and a framebuffer that draws only into it. It compares
+// in the sampler, filtered linearly so that each tap is a 2 x 2 blend of compares.
+void MakeShadowTarget(int size, GLuint& texture, GLuint& fbo) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (shadowCompare)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL,
-                     GL_UNSIGNED_INT_24_8, nullptr);
-    const GLint filter = shadowCompare ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (shadowCompare) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER,
-                           shadowCompare ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
-                           GL_TEXTURE_2D, texture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    FramebufferComplete(what);
+    FramebufferComplete("shadow");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -283,12 +273,11 @@ struct GlRenderBackend::Impl {
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
     GLint blitPicture = -1;
 
-    // The multisampled picture cameras draw into, and its resolved copy (a
-    // texture).
+    // The multisampled picture cameras draw into, and its resolved copy (a texture). Its alpha
+    // carries the shore band's foam from the opaque surfaces to the sea drawn over them; the
+    // finished picture is opaque.
     Target msaa;
     GLuint pictureFbo = 0, pictureTexture = 0, pictureDepth = 0;
-    // Scene depth for the water (single-sampled, sampled as a texture).
-    GLuint sceneDepthFbo = 0, sceneDepthTexture = 0;
     // The shadow map.
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 2048;
@@ -320,9 +309,7 @@ struct GlRenderBackend::Impl {
         if (pictureFbo) glDeleteFramebuffers(1, &pictureFbo);
         if (pictureTexture) glDeleteTextures(1, &pictureTexture);
         if (pictureDepth) glDeleteRenderbuffers(1, &pictureDepth);
-        if (sceneDepthFbo) glDeleteFramebuffers(1, &sceneDepthFbo);
-        if (sceneDepthTexture) glDeleteTextures(1, &sceneDepthTexture);
-        pictureFbo = pictureTexture = pictureDepth = sceneDepthFbo = sceneDepthTexture = 0;
+        pictureFbo = pictureTexture = pictureDepth = 0;
 
         glGenTextures(1, &pictureTexture);
         glBindTexture(GL_TEXTURE_2D, pictureTexture);
@@ -360,8 +347,6 @@ struct GlRenderBackend::Impl {
                                       msaa.depth);
             FramebufferComplete("multisampled picture");
         }
-
-        MakeDepthTarget(w, h, false, "scene depth", sceneDepthTexture, sceneDepthFbo);
     }
 
     GLuint DrawFbo() const { return msaa.fbo ? msaa.fbo : pictureFbo; }
@@ -369,14 +354,14 @@ struct GlRenderBackend::Impl {
     // The picture and its depth before anything has drawn this frame (DrawFbo bound): a frame
     // without cameras shows black, not last frame's picture.
     void ClearBlack() {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         pictureCleared = true;
     }
 
     void MakeShadowMap(int size) {
         shadowSize = size;
-        MakeDepthTarget(size, size, true, "shadow", shadowTexture, shadowFbo);
+        MakeShadowTarget(size, shadowTexture, shadowFbo);
     }
 
     // Uploads every batch's instances into one buffer and notes each batch's
@@ -476,10 +461,10 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
 GlRenderBackend::~GlRenderBackend() {
     Impl& m = *impl_;
     m.msaa.Free();
-    const GLuint fbos[] = {m.pictureFbo, m.sceneDepthFbo, m.shadowFbo};
-    glDeleteFramebuffers(3, fbos);
-    const GLuint textures[] = {m.pictureTexture, m.sceneDepthTexture, m.shadowTexture};
-    glDeleteTextures(3, textures);
+    const GLuint fbos[] = {m.pictureFbo, m.shadowFbo};
+    glDeleteFramebuffers(2, fbos);
+    const GLuint textures[] = {m.pictureTexture, m.shadowTexture};
+    glDeleteTextures(2, textures);
     if (m.pictureDepth) glDeleteRenderbuffers(1, &m.pictureDepth);
     const GLuint buffers[] = {m.instanceBuffer, m.particleQuad, m.particleBuffer};
     glDeleteBuffers(3, buffers);
@@ -698,21 +683,35 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
     glViewport(0, 0, width_, height_);
+    // The shore band: the opaque surfaces under the sea leave its foam in the picture's alpha,
+    // and the sea blends it in (no copy of the scene's depth, and no pass over the picture
+    // between the opaque surfaces and the sea).
+    const bool shore = hasWater && (f.depthTextureMode & kDepthTextureDepth) != 0;
     if (f.clearFlags == CameraClearFlags::SolidColor) {
-        glClearColor(f.background.r, f.background.g, f.background.b, 1.0f);
+        // Alpha 0: no foam for the sea to blend in where nothing lies under it.
+        glClearColor(f.background.r, f.background.g, f.background.b, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         m.pictureCleared = true;
     } else if (!m.pictureCleared) {
         m.ClearBlack();
-    } else if (f.clearFlags == CameraClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        if (f.clearFlags == CameraClearFlags::Depth) glClear(GL_DEPTH_BUFFER_BIT);
+        if (shore) {
+            // Over an earlier camera's picture, whose alpha is not this camera's foam.
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
     }
-
-    const bool shore = hasWater && (f.depthTextureMode & 1) != 0;
+    // The foam lit as the sea's flat surface is (the mesh shader's soft wrap of the sun, and the
+    // ambient term), clamped as the picture will hold it.
+    const float seaFacing = std::max((-sunForward.y + kWrap) / (1.0f + kWrap), 0.0f);
+    const glm::vec3 foam =
+        glm::min(kFoam * (sunColor * seaFacing + glm::vec3(f.ambient.r, f.ambient.g, f.ambient.b)),
+                 glm::vec3(1.0f));
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
     glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
-    glActiveTexture(GL_TEXTURE0 + kUnitSceneDepth);
-    glBindTexture(GL_TEXTURE_2D, m.sceneDepthTexture);
 
     // Point and spot lights in the shaders' arrays.
     glm::vec4 lightPos[RenderSettings::kMaxLights], lightCol[RenderSettings::kMaxLights],
@@ -748,8 +747,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             glUniform1fv(p.lightInner, lightCount, lightInner);
         }
         glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.position));
-        glUniform1i(p.shoreOn, shore ? 1 : 0);
-        glUniform2f(p.nearFar, f.nearClip, f.farClip);
+        glUniform1f(p.seaLevel, seaLevel);
+        glUniform3fv(p.foamColor, 1, glm::value_ptr(foam));
     };
     auto programFor = [&](const Batch& b) -> const MeshProgram& {
         const bool lights = lightCount > 0 && b.kind != Kind::Unlit;
@@ -765,6 +764,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             if (&p != current) {
                 setup(p);
                 current = &p;
+                // Blended surfaces are drawn over the sea: no foam.
+                glUniform1f(p.shore, shore && !transparent ? 1.0f : 0.0f);
             }
             if (b.kind == Kind::Water) glUniform4fv(p.deepWater, 1, glm::value_ptr(b.deepWater));
             glActiveTexture(GL_TEXTURE0 + kUnitMain);
@@ -773,13 +774,11 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
     };
     drawPass(false, false);
-    // The water's shore band reads a copy of the opaque scene's depth.
+    // The sea over the foam the surfaces under it left: its colour where they left alpha 0, the
+    // foam's where 1; the picture is opaque after it.
     if (shore) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.DrawFbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.sceneDepthFbo);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.DrawFbo());
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
     }
     drawPass(false, true);
     drawPass(true, true);
@@ -939,6 +938,8 @@ std::vector<uint8_t> GlRenderBackend::ReadPixels(int& width, int& height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The picture is opaque: its alpha only carried the shore's foam between passes.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     // GL's first row is the bottom one.
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> line(row);

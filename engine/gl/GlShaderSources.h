@@ -27,6 +27,7 @@ uniform mat4 uLightViewProj;  // orthographic: the shadow map's depths are linea
 uniform vec3 uSunDirection;   // toward the sun, unit
 uniform vec3 uSunColor;       // colour * intensity
 uniform float uTime;
+uniform float uSeaLevel;  // the sea's mean surface, world y
 #ifdef WATER
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
@@ -43,33 +44,44 @@ out vec3 vNormal;
 #endif
 #ifdef WATER
 out vec3 vLight;   // ambient and sun on the sea (which takes no shadow)
-out float vRipple; // the shore band's ripple phase, turns
 #else
 out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
 out vec3 vLight;        // the sun's light on the surface here, before shadowing
+out float vBelow;       // how far under the sea's surface this point lies, world units
+out float vRipple;      // the shore band's ripple phase here, turns
 #endif
 // The shadow and colour passes of one mesh compute the same positions bit for bit.
 invariant gl_Position;
+
+// Two slow crossing swells, a few centimetres high (0.07 at most together): the phases of the
+// sea's surface over the point (x, z) at uTime.
+vec2 SwellPhases(vec3 world) {
+    return vec2(world.x * 0.55 + uTime * 1.3, world.z * 0.8 - uTime * 1.1);
+}
+float SwellHeight(vec2 phases) {
+    return 0.04 * sin(phases.x) + 0.03 * sin(phases.y);
+}
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vColor = aColor * aTint;
     vColor.a *= aParams.x;
+    vec2 swell = SwellPhases(world.xyz);
 #ifdef WATER
-    // Two slow crossing swells, a few centimetres high; their slope tilts the normal. The sea's
-    // vertices are a few units apart and the swells about ten units long, so the tilt and the
-    // deep tone (which changes over tens of units) are worked out here, not per pixel: the sea
-    // covers most of the picture.
-    float swellX = world.x * 0.55 + uTime * 1.3, swellZ = world.z * 0.8 - uTime * 1.1;
-    world.y += 0.04 * sin(swellX) + 0.03 * sin(swellZ);
-    vec3 normal = vec3(0.05 * cos(swellX), 1.0, 0.04 * cos(swellZ));
+    // The swells' slope tilts the normal. The sea's vertices are a few units apart and the
+    // swells about ten units long, so the tilt and the deep tone (which changes over tens of
+    // units) are worked out here, not per pixel: the sea covers most of the picture.
+    world.y += SwellHeight(swell);
+    vec3 normal = vec3(0.05 * cos(swell.x), 1.0, 0.04 * cos(swell.y));
     // Toward the far side the sea takes the deep tone.
     float deep = smoothstep(12.0, 60.0, length(world.xyz - uCameraPosition));
     vColor.rgb = mix(vColor.rgb, uDeepWater.rgb, deep * uDeepWater.a);
-    // The ripple's phase is affine in the position, so interpolating it is exact.
-    vRipple = (uTime * 2.0 + (world.x + world.z) * 1.7) * (1.0 / 6.2831853);
 #else
+    // Depth under the surface and the ripple's phase for the shore band (the fragment shader);
+    // the phase is affine in the position, so interpolating it is exact.
+    vBelow = uSeaLevel + SwellHeight(swell) - world.y;
+    vRipple = (uTime * 2.0 + (world.x + world.z) * 1.7) * (1.0 / 6.2831853);
     // Scale is uniform or axis-aligned on every model the game draws, so the normal matrix is
     // the model's rotation-scale part, renormalised.
     vec3 normal = mat3(model) * aNormal;
@@ -113,10 +125,11 @@ in vec3 vNormal;
 #endif
 #ifdef WATER
 in vec3 vLight;
-in float vRipple;
 #else
 in vec3 vShadowCoord;
 in vec3 vLight;
+in float vBelow;
+in float vRipple;
 #endif
 
 layout(location = 0) out vec4 fragColor;
@@ -130,10 +143,11 @@ uniform vec4 uLightPosition[8];   // xyz, w: 0 point, 1 spot
 uniform vec4 uLightColor[8];      // rgb * intensity, w: range
 uniform vec4 uLightDirection[8];  // xyz: where the spot shines, w: cos of the outer half angle
 uniform float uLightInner[8];     // cos of the inner half angle
-#ifdef WATER
-uniform int uShoreOn;
-uniform sampler2D uSceneDepth;
-uniform vec2 uNearFar;
+#ifndef WATER
+// 1 while what this draws under the sea leaves the shore band's foam for the sea to blend in
+// (the opaque surfaces of a camera that asks for the scene's depth), else 0.
+uniform float uShore;
+uniform vec3 uFoamColor;  // lit as the sea is
 #endif
 
 #ifndef WATER
@@ -147,10 +161,19 @@ float Shadow() {
 }
 #endif
 
-#ifdef WATER
-float LinearDepth(float d) {
-    float z = d * 2.0 - 1.0;
-    return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
+#ifndef WATER
+// The lighter band where the sea meets an island or a tile. The sea is drawn after the opaque
+// surfaces and blends by the alpha they leave (GlRenderBackend): a point under the surface leaves
+// the foam's colour and, as alpha, how much of it shows through the water; one at or above it
+// leaves its own colour, opaque. Foam shows where little water lies over the surface: fully at
+// the waterline, gone `band` world units down, rippling.
+vec4 ShoreFoam(vec4 colour) {
+    const float band = 0.6;
+    // A smoothed triangle wave: within a percent of a sine, at a fraction of its cost.
+    float wave = abs(fract(vRipple - 0.25) * 2.0 - 1.0);
+    float ripple = 0.5 + 0.5 * wave * wave * (3.0 - 2.0 * wave);
+    float foam = (1.0 - smoothstep(0.0, band, vBelow)) * 0.65 * ripple;
+    return uShore > 0.5 && vBelow > 0.0 ? vec4(uFoamColor, foam) : colour;
 }
 #endif
 
@@ -159,19 +182,6 @@ void main() {
     vec4 base = vColor * texture(uMainTex, vUv);
 #else
     vec4 base = vColor;
-#endif
-#ifdef WATER
-    // A lighter band where the sea meets an island or a tile: little water in front of the
-    // scene behind this fragment.
-    if (uShoreOn != 0) {
-        float scene = LinearDepth(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
-        float self = 1.0 / gl_FragCoord.w;  // the view depth (a perspective camera's clip w)
-        float shore = 1.0 - smoothstep(0.0, 0.6, scene - self);
-        // A smoothed triangle wave: within a percent of a sine, at a fraction of its cost.
-        float wave = abs(fract(vRipple - 0.25) * 2.0 - 1.0);
-        float ripple = 0.5 + 0.5 * wave * wave * (3.0 - 2.0 * wave);
-        base.rgb = mix(base.rgb, vec3(0.92, 0.97, 1.0), shore * 0.65 * ripple);
-    }
 #endif
 #ifdef LIT
 #ifdef WATER
@@ -202,7 +212,11 @@ void main() {
 #endif
     base.rgb *= light;
 #endif
+#ifdef WATER
     fragColor = base;
+#else
+    fragColor = ShoreFoam(base);
+#endif
 }
 )";
 

@@ -25,9 +25,8 @@ constexpr int kSpriteSide = 4;               // pixels
 constexpr float kUiSide = 8.0f;              // pixels: the UI draws' boxes
 constexpr float kTextSize = 24.0f;           // pixels
 
-// The camera of a race's first frame: the sun's shadows, the opaque scenery's depth and its
-// copy for the water's shore band, the three mesh shaders, a textured one (the flags), a label
-// over a runner.
+// The camera of a race's first frame: the sun's shadows, the water blending in the shore band's
+// foam, the three mesh shaders, a textured one (the flags), a label over a runner.
 CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height) {
     CameraFrame f;
     f.camera = "warm-up";

@@ -129,6 +129,7 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::Stopped() {
     playing_ = false;
     emitting_ = false;
+    ReleaseParticles();
     switch (stopAction) {
         case ParticleSystemStopAction::None:
             break;
@@ -212,8 +213,14 @@ void ParticleSystem::OnDisable() {
     animateHook_ = 0;
     if (RenderScene* s = RenderScene::Find(world())) s->Remove(*this);
     // A switched-off effect starts from nothing when it plays again.
-    particles_.clear();
+    ReleaseParticles();
     playing_ = emitting_ = false;
+}
+
+void ParticleSystem::ReleaseParticles() {
+    // An effect that is over keeps no storage: the pools' thousand tiles each carry effects that
+    // play for a second now and then, and each kept its largest burst's worth for the whole run.
+    std::vector<Particle>().swap(particles_);
 }
 
 }  // namespace engine

@@ -158,6 +158,7 @@ private:
     void StopSelf(ParticleSystemStopBehavior behavior);
     void EmitOne();
     void Stopped();
+    void ReleaseParticles();
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -190,4 +190,37 @@ TEST(FrontendSoundTest, ASoundPlayedBeforeTheFirstPictureStartsWithIt) {
     EXPECT_EQ(&engine::Audio::Backend(), &engine::Audio::NullBackend());
 }
 
+// The window's events wait while the sound device opens, and reach the game once it has.
+TEST(FrontendSoundTest, TheWindowsEventsReachTheGameOnceTheSoundDeviceIsOpen) {
+    hexway_test::UseOffscreenVideoUnlessSet();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    hexway_test::TempDir dir;
+    engine::Platform::Reset();
+    ASSERT_TRUE(engine::Platform::UseDataDir(dir.path()));
+    app::FrontendConfig config;
+    config.width = 270;
+    config.height = 480;
+    config.dataDir = dir.path();
+    std::string error;
+    std::unique_ptr<app::Frontend> frontend = app::Frontend::Open(config, error);
+    ASSERT_NE(frontend, nullptr) << error;
+    engine::World world;
+    auto& probe = world.CreateObject("Probe").AddComponent<PauseProbe>();
+    world.Step(1.0f / 60.0f);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = frontend->window().id();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    // The device's opening takes a tenth of a second at most on the silent driver.
+    for (int frame = 0; frame < 200 && probe.seen.empty(); ++frame) {
+        frontend->BeginFrame(world);
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(probe.seen, std::vector<bool>({true}));
+    EXPECT_NE(frontend->audio(), nullptr);
+    frontend.reset();
+    engine::Platform::Reset();
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ constexpr int kBufferFrames = 1024;
 // that says there is no device is ours. Its error handler is set to one that says nothing for the
 // probe (stderr itself stays open: the game's other threads write their lines meanwhile). The
 // library is the one SDL loads; where it is missing, there is nothing to quiet.
+#ifndef __EMSCRIPTEN__
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
                                   const char* format, ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
@@ -54,6 +55,7 @@ private:
     void* library_ = nullptr;
     AlsaSetErrorHandler set_ = nullptr;
 };
+#endif
 
 bool OpenDevice(std::string& error) {
 #ifndef __EMSCRIPTEN__
@@ -86,10 +88,12 @@ std::unique_ptr<MixerAudio> MixerAudio::OpenInBackground() {
     std::unique_ptr<MixerAudio> m(new MixerAudio());
 #ifdef __EMSCRIPTEN__  // the browser's page has one thread
     m->OpenDevices();
+    m->openingEnded_.store(true, std::memory_order_release);
 #else
     m->opener_ = std::thread([mixer = m.get()] {
         mixer->OpenDevices();
         SDL_TLSCleanup();  // SDL's error text for this thread
+        mixer->openingEnded_.store(true, std::memory_order_release);
     });
 #endif
     return m;

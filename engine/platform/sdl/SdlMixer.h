@@ -4,6 +4,7 @@
 // volume changes reaching sounds that are still playing, everything paused in the background.
 // The device may open on a thread of its own while the game starts; what the game plays meanwhile
 // is kept and starts once the device is open.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,13 +30,15 @@ public:
     // once), and returns without waiting: a probe that finds no device takes up to a tenth of a
     // second, for SDL to stop the device watcher it started. Until Settle, whatever is played is
     // numbered and kept (the newest kChannels, as a full mixer keeps them), and stops, volume
-    // changes and pausing apply to what is kept. Meanwhile the caller makes no SDL subsystem
-    // start or stop and sets no SDL hint.
+    // changes and pausing apply to what is kept. Meanwhile the caller starts or stops no SDL
+    // subsystem and neither sets nor reads SDL hints (reading the window's events reads them).
     static std::unique_ptr<MixerAudio> OpenInBackground();
     // Waits for the opening to end, then starts what was kept. False when no device opened: what
     // was kept is dropped and every later play only numbered. `warning` says, on the first call
     // only, why the device asked for did not open; it stays empty otherwise.
     bool Settle(std::string& warning);
+    // True while the opening goes on (Settle would wait for it).
+    bool Opening() const { return !openingEnded_.load(std::memory_order_acquire); }
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -74,11 +77,12 @@ private:
     // Starts `play` as `voice` on the open device.
     void Start(const AudioPlay& play, int voice);
 
-    std::thread opener_;       // runs OpenDevices; joined by Settle
-    bool settled_ = false;     // Settle has run: plays reach the device (if any)
-    bool deviceOpen_ = false;  // written by the opener, read once it has been joined
-    std::string warning_;      // the opener's warning, handed out once
-    std::vector<Kept> kept_;   // played before Settle, oldest first
+    std::thread opener_;                     // runs OpenDevices; joined by Settle
+    bool settled_ = false;                   // Settle has run: plays reach the device (if any)
+    bool deviceOpen_ = false;                // written by the opener, read once it has been joined
+    std::atomic<bool> openingEnded_{false};  // the opener's last word
+    std::string warning_;                    // the opener's warning, handed out once
+    std::vector<Kept> kept_;                 // played before Settle, oldest first
 
     // Clips stay alive while their chunk may be playing.
     std::map<std::shared_ptr<AudioClip>, Decoded> decoded_;

@@ -89,6 +89,7 @@ TEST_P(GlRenderBackendTest, AnEmptyPixelShowsTheCamerasBackground) {
     Draw();
     ExpectNear(At(2, 2), kBackground, kByte, "corner");
     ExpectNear(At(kWidth - 3, kHeight - 3), kBackground, kByte, "opposite corner");
+    EXPECT_EQ(Pixel(2, 2).a, 1.0f) << "the picture is opaque";
 }
 
 // Each tile has its own material copy (as laid tiles do after a recolour), and each shows its own
@@ -327,7 +328,48 @@ TEST_P(GlRenderBackendTest, TheWaterIsLighterWhereItMeetsAnIsland) {
             EXPECT_GT(atShore, atSea + 0.15f) << atShore << " " << atSea;
         else
             EXPECT_NEAR(atShore, atSea, 0.04f);
+        // The sea blends the band in by the picture's alpha; what is read back is opaque.
+        for (const glm::vec3& p : {shore, open, glm::vec3(0.0f, 0.5f, 0.0f)}) {
+            const glm::vec3 s = camera->WorldToScreenPoint(p);
+            EXPECT_EQ(Pixel(static_cast<int>(s.x), static_cast<int>(s.y)).a, 1.0f);
+        }
     }
+}
+
+// A second camera drawing its own sea over the first one's picture (clearing depth only) shows
+// its sea and its own shore band, whatever the first camera's water left in the picture.
+TEST_P(GlRenderBackendTest, ASecondCamerasSeaShowsOverTheFirstCamerasWater) {
+    constexpr int kFirstLayer = 4, kSecondLayer = 5;
+    auto tinted = [](const Color& c) {
+        auto m = std::make_shared<Material>("Water");
+        m->SetColor(c);
+        m->SetColor("_DeepWater", Color(0.0f, 0.0f, 0.0f, 0.0f));
+        return m;
+    };
+    const Color firstSea(0.8f, 0.1f, 0.1f), secondSea(0.1f, 0.3f, 0.6f);
+    Add("first sea", Mesh::Plane(40.0f, 40), tinted(firstSea), {0, 0, 0}).gameObject().layer =
+        kFirstLayer;
+    Add("second sea", Mesh::Plane(40.0f, 40), tinted(secondSea), {0, 0, 0}).gameObject().layer =
+        kSecondLayer;
+    Add("island", Mesh::Box(glm::vec3(2.0f, 1.0f, 2.0f)), MakeMaterial("Unlit", Color::Red()),
+        {0, 0, 0})
+        .gameObject()
+        .layer = kSecondLayer;
+    camera->cullingMask = 1u << kFirstLayer;
+    camera->depthTextureMode = kDepthTextureDepth;
+    SceneObject& o = world->CreateObject("Second Camera");
+    o.transform().SetPosition(camera->transform().position());
+    o.transform().SetRotation(camera->transform().rotation());
+    Camera& second = o.AddComponent<Camera>();
+    second.depth = 1;
+    second.clearFlags = CameraClearFlags::Depth;
+    second.cullingMask = 1u << kSecondLayer;
+    second.depthTextureMode = kDepthTextureDepth;
+    Draw();
+    const Rgb open = AtWorld({-2.5f, 0.0f, -1.1f});
+    EXPECT_GT(open.b, open.r + 0.2f)
+        << "the first camera's red sea shows: " << open.r << " " << open.b;
+    EXPECT_GT(AtWorld({0.0f, 0.0f, -1.1f}).Luma(), open.Luma() + 0.15f) << "no shore band";
 }
 
 // Collider outlines (green) and the grid's cells around the point in view (cyan) show only while

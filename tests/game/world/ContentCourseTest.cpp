@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "game/GameTypes.h"
 #include "game/characters/EnemyController.h"
@@ -301,6 +302,34 @@ TEST_F(ShippedPoolsTest, PilesLeftOnTheIslandsGoBackToThePool) {
     }
     // A lap later, on the same level: the same stock.
     EXPECT_EQ(pool().ReadyCount(tilePool), stockOnTheFirstLevel);
+}
+
+// The pooled tiles, the runners and the islands carry effects that play for a moment (dust as a
+// tile crumbles or lands, a splash); once one is over it holds no particles' storage, so the
+// pools' thousand copies do not each keep their largest burst's worth for the rest of the run.
+TEST_F(ShippedPoolsTest, EffectsThatAreOverHoldNoParticleStorage) {
+    std::vector<game::RaceResult> results;
+    AddBot(results);
+    LoadLevel(0);
+    std::set<const engine::ParticleSystem*> played;
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (++frames % 10 == 0)
+                for (const engine::ParticleSystem* p :
+                     world->FindObjectsOfType<engine::ParticleSystem>())
+                    if (p->particleCount() > 0) played.insert(p);
+            return !results.empty();
+        },
+        240.0f));
+    EXPECT_GT(played.size(), 20u) << "a race sets many tiles' effects going";
+    size_t over = 0;
+    for (const engine::ParticleSystem* p : world->FindObjectsOfType<engine::ParticleSystem>(true)) {
+        if (p->isPlaying()) continue;
+        ++over;
+        EXPECT_EQ(p->particles().capacity(), 0u) << p->gameObject().name;
+    }
+    EXPECT_GT(over, played.size() / 2);
 }
 
 }  // namespace
