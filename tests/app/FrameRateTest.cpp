@@ -26,9 +26,9 @@ struct AutoplayRun {
 
 AutoplayRun Autoplay(const std::string& frameTime) {
     hexway_test::TempDir dir;
-    const hexway_test::ProcessResult r = hexway_test::RunHexway(
-        "--headless --autoplay --levels 10 --seed 1 --fixed-dt " + frameTime +
-        " --log-level error --data-dir " + dir.path().string());
+    const hexway_test::ProcessResult r =
+        hexway_test::RunHexway("--headless --autoplay --levels 10 --seed 1 --fixed-dt " +
+                               frameTime + " --log-level error --data-dir " + dir.path().string());
     AutoplayRun run;
     run.output = r.output;
     EXPECT_EQ(r.status, 0) << r.output;
