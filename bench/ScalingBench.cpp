@@ -108,6 +108,21 @@ struct ScalingCourse {
     }
 };
 
+// The measured parts of the benchmarks below, kept out of line so that a profiler can be told
+// to count only them (valgrind --tool=callgrind --toggle-collect='*Measured*').
+[[gnu::noinline]] void MeasuredFrame(ScalingCourse& course) {
+    course.race.world.Step(kDt);
+    course.race.Rank();
+}
+[[gnu::noinline]] void MeasuredClearing(ScalingCourse& course) {
+    course.ClearTiles(true);
+    course.race.world.Step(kDt);
+}
+[[gnu::noinline]] void MeasuredLaying(ScalingCourse& course, int tiles) {
+    course.Lay(tiles);
+    course.race.world.Step(kDt);
+}
+
 void RaceFrame(benchmark::State& state, int tiles, int runners) {
     ScalingCourse course;
     course.Lay(tiles);
@@ -115,8 +130,7 @@ void RaceFrame(benchmark::State& state, int tiles, int runners) {
     course.race.world.StepSeconds(2.0f, kDt);  // past the laid tiles' first second
     int frames = 0;
     for (auto _ : state) {
-        course.race.world.Step(kDt);
-        course.race.Rank();
+        MeasuredFrame(course);
         if (++frames % 600 == 0) {
             state.PauseTiming();
             course.Restart(runners);
@@ -161,8 +175,7 @@ void BM_ScalingClearLevel(benchmark::State& state) {
         course.Lay(tiles);
         course.race.world.StepSeconds(kSettleSeconds, kDt);
         state.ResumeTiming();
-        course.ClearTiles(true);
-        course.race.world.Step(kDt);
+        MeasuredClearing(course);
         state.PauseTiming();
         course.ReplaceBridgeTiles();
         course.race.world.Step(kDt);
@@ -178,8 +191,7 @@ void BM_ScalingLayTiles(benchmark::State& state) {
     ScalingCourse course;
     course.StockPool(tiles);
     for (auto _ : state) {
-        course.Lay(tiles);
-        course.race.world.Step(kDt);
+        MeasuredLaying(course, tiles);
         state.PauseTiming();
         course.ClearTiles(false);
         course.race.world.Step(kDt);

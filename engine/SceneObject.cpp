@@ -67,8 +67,19 @@ void SceneObject::PropagateActive() {
         else
             world_.Deactivate(c);
     }
-    const auto children = transform_.children();
-    for (Transform* child : children) child->gameObject().PropagateActive();
+    // A hook may reparent children meanwhile, so the walk goes over a copy, kept on the stack
+    // for the few children most objects have (a level's tiles go back by the thousand).
+    constexpr size_t kInlineChildren = 8;
+    const std::vector<Transform*>& now_children = transform_.children();
+    const size_t n = now_children.size();
+    if (n <= kInlineChildren) {
+        Transform* copy[kInlineChildren];
+        std::copy(now_children.begin(), now_children.end(), copy);
+        for (size_t i = 0; i < n; ++i) copy[i]->gameObject().PropagateActive();
+        return;
+    }
+    const std::vector<Transform*> copy = now_children;
+    for (Transform* child : copy) child->gameObject().PropagateActive();
 }
 
 void SceneObject::OnParentChanged() {

@@ -17,12 +17,13 @@ class Component;
 class World;
 
 // The component as a T, or nullptr. A component of a final type is of that very type, so one
-// type comparison does what the cast's walk through the class tree would (tiles going to and
-// from the pool ask for several components each).
+// comparison of its type description does what the cast's walk through the class tree would
+// (tiles going to and from the pool ask for several components each; comparing `typeid`s would
+// compare the names of every other type on the way).
 template <class T, class C>
 T* ComponentAs(C* c) {
     if constexpr (std::is_final_v<T>)
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        return &c->Type() == &TypeOf<T>() ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c);
 }

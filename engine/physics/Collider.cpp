@@ -27,7 +27,8 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsScene* scene = PhysicsScene::Find(world())) scene->Remove(*this);
+    // The entry knows its scene: no look-up per collider when a level's tiles go back.
+    if (entry_) entry_->scene->Remove(*this);
 }
 
 glm::vec3 Collider::WorldCenter() const {

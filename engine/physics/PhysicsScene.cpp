@@ -635,26 +635,29 @@ void PhysicsScene::DropDeadLeaves() {
         // once (a level cleared), building it again from the ones that stay is cheaper.
         if (dead[l] == 0 || dead[l] * 2 < static_cast<size_t>(tree.m_leaves)) continue;
         rebuilt[l] = true;
+        // One breadth-first walk finds the leaves that stay and lists every node for the stock
+        // (the next level's tiles are built into them rather than into new allocations). The
+        // walk asks for each node's children when it lists them and reads them a level later:
+        // the nodes are scattered and out of the cache after a level's clearing, and a
+        // depth-first walk would wait for each one in turn.
         scratch_.clear();
-        CollectLeaves collect;
-        collect.out = &scratch_;
-        if (tree.m_root) btDbvt::enumLeaves(tree.m_root, collect);
-        // The old nodes go to the stock rather than back to the allocator: the next level's
-        // tiles are built into them.
-        if (tree.m_root) {
-            std::vector<btDbvtNode*>& open = nodeWalk_;
-            open.assign(1, tree.m_root);
-            while (!open.empty()) {
-                btDbvtNode* node = open.back();
-                open.pop_back();
-                if (node->isinternal()) {
-                    open.push_back(node->childs[0]);
-                    open.push_back(node->childs[1]);
-                }
-                spareNodes_.push_back(node);
+        std::vector<btDbvtNode*>& walk = nodeWalk_;
+        walk.clear();
+        if (tree.m_root) walk.push_back(tree.m_root);
+        for (size_t i = 0; i < walk.size(); ++i) {
+            btDbvtNode* node = walk[i];
+            if (node->isinternal()) {
+                __builtin_prefetch(node->childs[0]);
+                __builtin_prefetch(node->childs[1]);
+                walk.push_back(node->childs[0]);
+                walk.push_back(node->childs[1]);
+            } else if (node->data) {
+                // A leaf without data belongs to a collider that left.
+                scratch_.push_back(static_cast<ColliderEntry*>(node->data));
             }
-            tree.m_root = nullptr;
         }
+        spareNodes_.insert(spareNodes_.end(), walk.begin(), walk.end());
+        tree.m_root = nullptr;
         tree.clear();  // what is left: its spare node and its state
         tree.m_leaves = 0;
         if (scratch_.size() < kBatchLeaves) {

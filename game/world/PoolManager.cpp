@@ -27,7 +27,9 @@ void PoolManager::Awake() {
 engine::SceneObject* PoolManager::MakeCopy(int index, const std::string& tag) {
     const engine::SceneObject& source = *objects[static_cast<size_t>(index)].objectTemplate;
     engine::SceneObject& copy = world().Instantiate(source);
-    copy.AddComponent<PoolObjectTag>().tag = tag;
+    PoolObjectTag& poolTag = copy.AddComponent<PoolObjectTag>();
+    poolTag.tag = tag;
+    poolTag.poolIndex = index;
     return &copy;
 }
 
@@ -82,7 +84,11 @@ void PoolManager::destroy(engine::SceneObject& go) {
         return;
     }
     if (objects.empty()) return;
-    const int i = IndexByTag(poolTag->tag);
+    const int known = poolTag->poolIndex;
+    const int i = known >= 0 && static_cast<size_t>(known) < objects.size() &&
+                          objects[static_cast<size_t>(known)].tag == poolTag->tag
+                      ? known
+                      : IndexByTag(poolTag->tag);
     go.SetActive(false);
     go.transform().SetParent(nullptr, true);
     if (poolTag->inPool) return;
