@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,13 +32,15 @@ AutoplayRun Autoplay(const std::string& frameTime) {
     AutoplayRun run;
     run.output = r.output;
     EXPECT_EQ(r.status, 0) << r.output;
-    const std::regex won(R"(^level (\d+) \(template \d+\): won, place \d, ([0-9.]+) s$)");
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (!std::regex_match(line, m, won)) continue;
+        int level = 0, templ = 0, place = 0;
+        float seconds = 0.0f;
+        if (std::sscanf(line.c_str(), "level %d (template %d): won, place %d, %f s", &level, &templ,
+                        &place, &seconds) != 4)
+            continue;
         ++run.wins;
-        run.seconds[std::stoi(m[1].str())] = std::stof(m[2].str());
+        run.seconds[level] = seconds;
     }
     return run;
 }
