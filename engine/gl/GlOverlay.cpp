@@ -25,6 +25,13 @@ GlOverlay::GlOverlay() {
         glUniform1i(shader_.Uniform("uAtlas"), kUnitAtlas);
         glUseProgram(0);
     }
+    if (glyphShader_.Build("overlay glyphs", shaders::kOverlayVertex, shaders::kOverlayFragment,
+                           "#define GLYPHS_ONLY 1\n")) {
+        glyphShader_.Use();
+        glyphViewProj_ = glyphShader_.Uniform("uViewProj");
+        glUniform1i(glyphShader_.Uniform("uAtlas"), kUnitAtlas);
+        glUseProgram(0);
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
@@ -70,6 +77,7 @@ glm::vec4 GlOverlay::Premultiplied(const Color& c) {
 void GlOverlay::Clear() {
     vertices_.clear();
     batches_.clear();
+    onlyGlyphs_ = true;
 }
 
 void GlOverlay::Use(GLuint texture, GLenum primitive) {
@@ -83,6 +91,7 @@ void GlOverlay::UseAny(GLuint texture) {
 }
 
 void GlOverlay::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    if (a.mode != kModeAtlas || b.mode != kModeAtlas || c.mode != kModeAtlas) onlyGlyphs_ = false;
     vertices_.push_back(a);
     vertices_.push_back(b);
     vertices_.push_back(c);
@@ -101,6 +110,7 @@ void GlOverlay::Rect(const glm::vec2& lo, const glm::vec2& hi, const glm::vec2& 
 }
 
 void GlOverlay::Line(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
+    onlyGlyphs_ = false;
     vertices_.push_back({from, glm::vec2(0.5f), color, kModeSprite});
     vertices_.push_back({to, glm::vec2(0.5f), color, kModeSprite});
     batches_.back().count += 2;
@@ -154,8 +164,13 @@ void GlOverlay::UploadAtlas() {
 int GlOverlay::Draw(const glm::mat4& viewProj) {
     if (!shader_ || vertices_.empty()) return 0;
     UploadAtlas();
-    shader_.Use();
-    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (onlyGlyphs_ && glyphShader_) {
+        glyphShader_.Use();
+        glUniformMatrix4fv(glyphViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    } else {
+        shader_.Use();
+        glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const size_t bytes = vertices_.size() * sizeof(Vertex);

@@ -69,7 +69,8 @@ public:
              const Color& color);
 
     // Draws everything added since Clear into the bound framebuffer, positions taken through
-    // `viewProj`. Returns the number of draw calls made.
+    // `viewProj`. Returns the number of draw calls made. Glyphs alone draw with a program that
+    // only reads the atlas.
     int Draw(const glm::mat4& viewProj);
 
 private:
@@ -80,8 +81,10 @@ private:
     };
     void UploadAtlas();
 
-    GlShader shader_;
-    GLint viewProj_ = -1;
+    // Every mode, and glyphs only (drawn when nothing else was added).
+    GlShader shader_, glyphShader_;
+    GLint viewProj_ = -1, glyphViewProj_ = -1;
+    bool onlyGlyphs_ = true;  // since Clear
     GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
     size_t capacity_ = 0;  // bytes of buffer_
     uint64_t atlasRevision_ = 0;

@@ -28,6 +28,11 @@ uniform vec3 uSunDirection;   // toward the sun, unit
 uniform vec3 uSunColor;       // colour * intensity
 uniform float uTime;
 uniform float uSeaLevel;  // the sea's mean surface, world y
+#ifndef WATER
+// 1 while what this draws under the sea leaves the shore band's foam for the sea to blend in
+// (the opaque surfaces of a camera that asks for the scene's depth), else 0.
+uniform float uShore;
+#endif
 #ifdef WATER
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
@@ -43,12 +48,15 @@ out vec3 vWorld;
 out vec3 vNormal;
 #endif
 #ifdef WATER
-out vec3 vLight;   // ambient and sun on the sea (which takes no shadow)
+#ifdef LOCAL_LIGHTS
+out vec3 vLight;  // ambient and sun on the sea (which takes no shadow)
+#endif
 #else
 out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
 out vec3 vLight;        // the sun's light on the surface here, before shadowing
-out float vBelow;       // how far under the sea's surface this point lies, world units
-out float vRipple;      // the shore band's ripple phase here, turns
+// The shore band: x, how far under the sea's surface this point lies in bands (negative above
+// it, and all through while the band is off); y, the foam's strength at the waterline here.
+out vec2 vShore;
 #endif
 // The shadow and colour passes of one mesh compute the same positions bit for bit.
 invariant gl_Position;
@@ -78,10 +86,17 @@ void main() {
     float deep = smoothstep(12.0, 60.0, length(world.xyz - uCameraPosition));
     vColor.rgb = mix(vColor.rgb, uDeepWater.rgb, deep * uDeepWater.a);
 #else
-    // Depth under the surface and the ripple's phase for the shore band (the fragment shader);
-    // the phase is affine in the position, so interpolating it is exact.
-    vBelow = uSeaLevel + SwellHeight(swell) - world.y;
-    vRipple = (uTime * 2.0 + (world.x + world.z) * 1.7) * (1.0 / 6.2831853);
+    // The shore band's foam is full at the waterline and gone `band` world units down; it
+    // ripples along the shore. The ripple is taken per vertex and interpolated: the islands'
+    // sides have vertices about a unit apart, a ripple is nearly four long, and the fragment
+    // shader runs on every opaque pixel.
+    const float band = 0.6;
+    float below = uSeaLevel + SwellHeight(swell) - world.y;
+    float phase = (uTime * 2.0 + (world.x + world.z) * 1.7) * (1.0 / 6.2831853);
+    // A smoothed triangle wave: within a percent of a sine, at a fraction of its cost.
+    float wave = abs(fract(phase - 0.25) * 2.0 - 1.0);
+    float ripple = 0.5 + 0.5 * wave * wave * (3.0 - 2.0 * wave);
+    vShore = uShore > 0.5 ? vec2(below / band, 0.65 * ripple) : vec2(-1.0, 0.0);
     // Scale is uniform or axis-aligned on every model the game draws, so the normal matrix is
     // the model's rotation-scale part, renormalised.
     vec3 normal = mat3(model) * aNormal;
@@ -99,10 +114,17 @@ void main() {
     // the few curved meshes (the runners) are small on screen. Soft wrap: light reaches a little
     // past the terminator, so the dark sides are not black.
     const float wrap = 0.35;
-    vLight = uSunColor * max((facing + wrap) / (1.0 + wrap), 0.0);
+    vec3 sun = uSunColor * max((facing + wrap) / (1.0 + wrap), 0.0);
 #ifdef WATER
-    vLight += uAmbient;
+#ifdef LOCAL_LIGHTS
+    vLight = sun + uAmbient;
 #else
+    // Without point or spot lights all of the sea's light is worked out here: it goes into the
+    // colour, and the fragment shader hands that on.
+    vColor.rgb *= sun + uAmbient;
+#endif
+#else
+    vLight = sun;
     // The light's projection is orthographic, so its coordinates interpolate linearly and need
     // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
     // depths change faster across a shadow map texel.
@@ -124,12 +146,13 @@ in vec3 vWorld;
 in vec3 vNormal;
 #endif
 #ifdef WATER
+#ifdef LOCAL_LIGHTS
 in vec3 vLight;
+#endif
 #else
 in vec3 vShadowCoord;
 in vec3 vLight;
-in float vBelow;
-in float vRipple;
+in vec2 vShore;
 #endif
 
 layout(location = 0) out vec4 fragColor;
@@ -144,9 +167,6 @@ uniform vec4 uLightColor[8];      // rgb * intensity, w: range
 uniform vec4 uLightDirection[8];  // xyz: where the spot shines, w: cos of the outer half angle
 uniform float uLightInner[8];     // cos of the inner half angle
 #ifndef WATER
-// 1 while what this draws under the sea leaves the shore band's foam for the sea to blend in
-// (the opaque surfaces of a camera that asks for the scene's depth), else 0.
-uniform float uShore;
 uniform vec3 uFoamColor;  // lit as the sea is
 #endif
 
@@ -166,14 +186,10 @@ float Shadow() {
 // surfaces and blends by the alpha they leave (GlRenderBackend): a point under the surface leaves
 // the foam's colour and, as alpha, how much of it shows through the water; one at or above it
 // leaves its own colour, opaque. Foam shows where little water lies over the surface: fully at
-// the waterline, gone `band` world units down, rippling.
+// the waterline, gone a band's depth down (vShore).
 vec4 ShoreFoam(vec4 colour) {
-    const float band = 0.6;
-    // A smoothed triangle wave: within a percent of a sine, at a fraction of its cost.
-    float wave = abs(fract(vRipple - 0.25) * 2.0 - 1.0);
-    float ripple = 0.5 + 0.5 * wave * wave * (3.0 - 2.0 * wave);
-    float foam = (1.0 - smoothstep(0.0, band, vBelow)) * 0.65 * ripple;
-    return uShore > 0.5 && vBelow > 0.0 ? vec4(uFoamColor, foam) : colour;
+    float t = clamp(1.0 - vShore.x, 0.0, 1.0);
+    return vShore.x > 0.0 ? vec4(uFoamColor, t * t * (3.0 - 2.0 * t) * vShore.y) : colour;
 }
 #endif
 
@@ -187,7 +203,9 @@ void main() {
 #ifdef WATER
     // What stands on the sea casts its shadow on the tiles and islands it stands on; the sea
     // itself takes none. It lies under every pixel.
+#ifdef LOCAL_LIGHTS
     vec3 light = vLight;
+#endif
 #else
     vec3 light = uAmbient + vLight * Shadow();
 #endif
@@ -210,7 +228,9 @@ void main() {
         light += uLightColor[i].rgb * strength;
     }
 #endif
+#if !defined(WATER) || defined(LOCAL_LIGHTS)
     base.rgb *= light;
+#endif
 #endif
 #ifdef WATER
     fragColor = base;
@@ -282,6 +302,11 @@ uniform sampler2D uSprite;
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef GLYPHS_ONLY
+    // Text alone (world labels, most captions): a software rasteriser would pay for the other
+    // branches on every pixel.
+    fragColor = vColor * texture(uAtlas, vUv).r;
+#else
     if (vMode < 0.5) {
         fragColor = texture(uSprite, vUv) * vColor;
     } else if (vMode < 1.5) {
@@ -290,6 +315,7 @@ void main() {
         float d = length(vUv);
         fragColor = vColor * (1.0 - smoothstep(0.8, 1.0, d));
     }
+#endif
 }
 )";
 

@@ -70,13 +70,15 @@ CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height)
     return f;
 }
 
-// A canvas with a plain and a sprite image and a text.
-CanvasFrame Canvas(const Texture& sprite, int width, int height) {
+// A canvas with a plain and a sprite image and a text, or (`textOnly`) the text alone, which
+// draws with the overlay's program for glyphs.
+CanvasFrame Canvas(const Texture& sprite, int width, int height, bool textOnly) {
     CanvasFrame c;
     c.canvas = "warm-up";
     c.screenWidth = width;
     c.screenHeight = height;
     for (const Texture* texture : {static_cast<const Texture*>(nullptr), &sprite}) {
+        if (textOnly) break;
         UiDraw d;
         d.kind = UiDrawKind::Image;
         d.rect = glm::vec4(texture ? kUiSide : 0.0f, 0.0f, kUiSide, kUiSide);
@@ -106,7 +108,8 @@ void WarmUp(GlRenderBackend& renderer, int width, int height) {
     info.screenHeight = height;
     renderer.BeginFrame(info);
     renderer.SubmitCamera(Camera(*tile, *sprite, width, height));
-    renderer.SubmitCanvas(Canvas(*sprite, width, height));
+    renderer.SubmitCanvas(Canvas(*sprite, width, height, false));
+    renderer.SubmitCanvas(Canvas(*sprite, width, height, true));
     renderer.EndFrame();
     renderer.SetPresentTarget(0, width, height);
     renderer.Present();
