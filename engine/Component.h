@@ -122,7 +122,8 @@ private:
     bool destroyPending_ = false;
     bool dead_ = false;  // removed from the world this frame
     bool resting_ = false;
-    bool updateListed_ = false;  // in the world's Update list or waiting to join it
+    bool updateListed_ = false;     // in the world's Update list or waiting to join it
+    bool mayHaveRoutines_ = false;  // started a routine since its routines were last stopped
 };
 
 namespace detail {

@@ -3,20 +3,9 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct SlotTable {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeList;
-    int64_t nextId = 1;
-};
-
+using SlotTable = detail::ObjectSlotTable;
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    return detail::ObjectSlots();
 }
 }  // namespace
 
@@ -35,7 +24,7 @@ Object::Object() {
 
 Object::~Object() {
     SlotTable& t = Table();
-    Slot& s = t.slots[slot_];
+    detail::ObjectSlot& s = t.slots[slot_];
     s.object = nullptr;
     ++s.generation;
     t.freeList.push_back(slot_);
@@ -48,13 +37,6 @@ uint32_t Object::SlotGeneration() const {
 void Object::PrefetchSlot(uint32_t slot) {
     const SlotTable& t = Table();
     if (slot < t.slots.size()) __builtin_prefetch(&t.slots[slot]);
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    SlotTable& t = Table();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 }  // namespace engine

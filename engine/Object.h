@@ -8,6 +8,26 @@
 
 namespace engine {
 
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectSlotTable {
+    std::vector<ObjectSlot> slots;
+    std::vector<uint32_t> freeList;
+    int64_t nextId = 1;
+};
+// The process-wide table, here so that resolving a handle is inlined where it is used: every
+// reach through a Ref resolves one (a level's clearing does so several times per tile).
+inline ObjectSlotTable& ObjectSlots() {
+    static ObjectSlotTable table;
+    return table;
+}
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -21,7 +41,12 @@ public:
     uint32_t SlotGeneration() const;
 
     // Resolves a slot to its live object, or nullptr when the generation no longer matches.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        const std::vector<detail::ObjectSlot>& slots = detail::ObjectSlots().slots;
+        if (slot >= slots.size()) return nullptr;
+        const detail::ObjectSlot& s = slots[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     // Asks the memory for a slot's entry without waiting for it (loops over thousands of handles).
     static void PrefetchSlot(uint32_t slot);
 

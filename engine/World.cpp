@@ -583,6 +583,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
         return {};
     }
     h.promise().scheduler = this;
+    owner.mayHaveRoutines_ = true;
     const uint64_t id = nextRoutineId_++;
     routines_.push_back({id, Ref<Component>(owner), h});
     const size_t index = routines_.size() - 1;
@@ -616,7 +617,11 @@ void World::StopRoutine(RoutineHandle handle) {
     }
 }
 
-void World::StopRoutinesOf(const Component& owner) {
+void World::StopRoutinesOf(Component& owner) {
+    // Every component switched off comes here (a level's tiles by the thousand, each with a
+    // few components); only the ones that ever started a routine walk the list.
+    if (!owner.mayHaveRoutines_) return;
+    owner.mayHaveRoutines_ = false;
     for (size_t i = 0; i < routines_.size(); ++i) {
         auto& r = routines_[i];
         if (!r.handle || r.owner.Get() != &owner) continue;

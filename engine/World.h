@@ -107,7 +107,7 @@ public:
     // --- Routines and delayed calls ----------------------------------------------------------
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopRoutinesOf(const Component& owner);
+    void StopRoutinesOf(Component& owner);
     bool IsRoutineRunning(RoutineHandle handle) const;
     void Invoke(Component& owner, std::function<void()> fn, float seconds, const std::string& name);
     void CancelInvokes(const Component& owner, const std::string* name);

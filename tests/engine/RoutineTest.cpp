@@ -91,6 +91,26 @@ TEST_F(RoutineTest, DeactivationStopsRoutinesAndRunsLocalDestructors) {
     EXPECT_EQ(r.log.size(), 2u);  // never resumed
 }
 
+// Each switching off stops what was started since the last one, and only the owner's routines.
+TEST_F(RoutineTest, EachDeactivationStopsTheRoutinesStartedSinceTheLast) {
+    SceneObject& otherObj = world.CreateObject("other");
+    Runner& other = otherObj.AddComponent<Runner>();
+    RoutineHandle kept = other.StartRoutine(other.Frames());
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        RoutineHandle h = r.StartRoutine(r.Frames());
+        ASSERT_TRUE(world.IsRoutineRunning(h));
+        obj.SetActive(false);
+        EXPECT_FALSE(world.IsRoutineRunning(h));
+        EXPECT_EQ(r.log.back(), "local destroyed");
+        obj.SetActive(true);
+    }
+    obj.SetActive(false);  // nothing left to stop
+    EXPECT_TRUE(world.IsRoutineRunning(kept));
+    world.Step(kDt);
+    EXPECT_EQ(other.log.back(), "end of frame 1");
+}
+
 TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {
     RoutineHandle h = r.StartRoutine(r.Waits(0.25f, false));
     r.SetEnabled(false);
