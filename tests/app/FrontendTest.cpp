@@ -164,18 +164,24 @@ TEST_F(FrontendTest, F12WritesANumberedPictureIntoTheDataDirectory) {
     EXPECT_EQ(glm::ivec2(be32(16), be32(20)), frontend->window().DrawableSize());
 }
 
-// The sound device opens on a thread of its own while the game builds its scene: a sound the
-// scene plays meanwhile is heard once the first picture is about to be shown.
-TEST(FrontendSoundTest, ASoundPlayedBeforeTheFirstPictureStartsWithIt) {
-    hexway_test::UseOffscreenVideoUnlessSet();
+// A small window with the sound device, opened as the game opens it (on the silent driver unless
+// the environment names another).
+std::unique_ptr<app::Frontend> OpenWithSound(const hexway_test::TempDir& dir, std::string& error) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    hexway_test::TempDir dir;
     app::FrontendConfig config;
     config.width = 270;
     config.height = 480;
     config.dataDir = dir.path();
+    return app::Frontend::Open(config, error);
+}
+
+// The sound device opens on a thread of its own while the game builds its scene: a sound the
+// scene plays meanwhile is heard once the first picture is about to be shown.
+TEST(FrontendSoundTest, ASoundPlayedBeforeTheFirstPictureStartsWithIt) {
+    hexway_test::UseOffscreenVideoUnlessSet();
+    hexway_test::TempDir dir;
     std::string error;
-    std::unique_ptr<app::Frontend> frontend = app::Frontend::Open(config, error);
+    std::unique_ptr<app::Frontend> frontend = OpenWithSound(dir, error);
     ASSERT_NE(frontend, nullptr) << error;
     engine::AudioPlay play;
     play.clipRef =
@@ -193,16 +199,11 @@ TEST(FrontendSoundTest, ASoundPlayedBeforeTheFirstPictureStartsWithIt) {
 // The window's events wait while the sound device opens, and reach the game once it has.
 TEST(FrontendSoundTest, TheWindowsEventsReachTheGameOnceTheSoundDeviceIsOpen) {
     hexway_test::UseOffscreenVideoUnlessSet();
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     hexway_test::TempDir dir;
     engine::Platform::Reset();
     ASSERT_TRUE(engine::Platform::UseDataDir(dir.path()));
-    app::FrontendConfig config;
-    config.width = 270;
-    config.height = 480;
-    config.dataDir = dir.path();
     std::string error;
-    std::unique_ptr<app::Frontend> frontend = app::Frontend::Open(config, error);
+    std::unique_ptr<app::Frontend> frontend = OpenWithSound(dir, error);
     ASSERT_NE(frontend, nullptr) << error;
     engine::World world;
     auto& probe = world.CreateObject("Probe").AddComponent<PauseProbe>();
