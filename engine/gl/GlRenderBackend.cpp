@@ -163,13 +163,18 @@ const std::vector<glm::vec3>& ClipToHeights(const glm::vec3 (&corners)[8], float
     return points;
 }
 
+// The multisampled picture. Its colour is a texture when the resolve shader reads it, else a
+// renderbuffer that glBlitFramebuffer resolves.
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
+    bool colorIsTexture = false;
     void Free() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (color) glDeleteRenderbuffers(1, &color);
+        if (color && colorIsTexture) glDeleteTextures(1, &color);
+        if (color && !colorIsTexture) glDeleteRenderbuffers(1, &color);
         if (depth) glDeleteRenderbuffers(1, &depth);
         fbo = color = depth = 0;
+        colorIsTexture = false;
     }
 };
 
@@ -258,6 +263,12 @@ struct GlRenderBackend::Impl {
     // without point or spot lights skip their loop (the unlit programs ignore the last index).
     MeshProgram programs[3][2][2];
     GlShader depth, particles, blit;
+    // The multisampled picture into the single-sampled one, where the context can sample a
+    // multisampled texture (desktop GL; OpenGL ES 3.0 cannot, and resolves by glBlitFramebuffer).
+    // Mesa's software rasteriser compiles its own program for a blit's resolve at every start
+    // (tens of milliseconds in front of the first picture; its disk cache keeps the game's
+    // programs, not that one), and the resolve costs the same per pixel either way.
+    GlShader resolve;
     // World labels and debug lines (and, between cameras, the canvases).
     GlOverlay overlay;
     GLint depthViewProj = -1;
@@ -295,6 +306,7 @@ struct GlRenderBackend::Impl {
     std::vector<ParticleVertex> particleData;
 
     void Resize(int w, int h, int samples) {
+        const bool textureColor = static_cast<bool>(resolve);
         if (w == width && h == height) return;
         width = w;
         height = h;
@@ -328,11 +340,22 @@ struct GlRenderBackend::Impl {
         if (samples > 1) {
             glGenFramebuffers(1, &msaa.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, msaa.fbo);
-            glGenRenderbuffers(1, &msaa.color);
-            glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                      msaa.color);
+            if (textureColor) {
+                glGenTextures(1, &msaa.color);
+                msaa.colorIsTexture = true;
+                glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaa.color);
+                glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, w, h,
+                                        GL_TRUE);
+                glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                       GL_TEXTURE_2D_MULTISAMPLE, msaa.color, 0);
+            } else {
+                glGenRenderbuffers(1, &msaa.color);
+                glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                          msaa.color);
+            }
             glGenRenderbuffers(1, &msaa.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, msaa.depth);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
@@ -389,6 +412,18 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(options.msaaSamples, static_cast<int>(maxSamples));
     if (samples_ <= 1) samples_ = 0;
+    if (samples_ && options.shaderResolve && !IsEs()) {
+        GLint maxTextureSamples = 0;
+        glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxTextureSamples);
+        if (maxTextureSamples >= samples_) {
+            const std::string defines = "#define SAMPLES " + std::to_string(samples_) + "\n";
+            if (m.resolve.Build("resolve", shaders::kBlitVertex, shaders::kResolveFragment,
+                                defines)) {
+                m.resolve.Use();
+                glUniform1i(m.resolve.Uniform("uPicture"), 0);
+            }
+        }
+    }
 
     for (const Kind kind : {Kind::Lit, Kind::Unlit, Kind::Water})
         for (const bool textured : {false, true})
@@ -883,6 +918,23 @@ void GlRenderBackend::ResolvePicture() {
         m.ClearBlack();
     }
     if (!m.msaa.fbo) return;
+    if (m.msaa.colorIsTexture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.pictureFbo);
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        m.resolve.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, m.msaa.color);
+        glBindVertexArray(m.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaa.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

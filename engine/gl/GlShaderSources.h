@@ -382,4 +382,19 @@ void main() {
 }
 )";
 
+// The multisampled picture resolved into the single-sampled one: each pixel the mean of its
+// SAMPLES samples. Desktop GLSL only (GLSL ES 3.00 has no multisampled sampler). It reads vUv as
+// the present pass does, so that the rasteriser sets up their triangles alike.
+inline constexpr const char* kResolveFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2DMS uPicture;
+void main() {
+    ivec2 texel = ivec2(vUv * vec2(textureSize(uPicture)));
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < SAMPLES; ++i) sum += texelFetch(uPicture, texel, i);
+    fragColor = sum * (1.0 / float(SAMPLES));
+}
+)";
+
 }  // namespace engine::gl::shaders
