@@ -33,6 +33,9 @@ struct GlBackendOptions {
     // Texels per side. Fitted to the course in view (about 26 x 23 world units in a race), 768
     // gives some 0.03 units a texel: a pixel or so where the runners are.
     int shadowMapSize = 768;
+    // Resolve the multisampled picture with a shader where the context can (desktop GL), rather
+    // than with glBlitFramebuffer (OpenGL ES, or this false).
+    bool shaderResolve = true;
 };
 
 // What the last frame cost the GPU interface.

@@ -155,10 +155,18 @@ private:
     RaycastHit MakeHit(const Segment& seg, detail::ColliderEntry& e, float fraction,
                        const btVector3& normal) const;
     void Candidates(const detail::ColliderEntry& e, uint32_t layers, const btDbvtVolume& volume);
+    // The contact algorithm for the shapes of a and b, made at the first pair of their kinds and
+    // kept: the algorithms of the shapes colliders have (boxes, spheres, capsules, hulls) keep
+    // nothing of one pair for the next but the manifold, which is ours, and making one for each
+    // test cost a search of the dispatcher's tables and an allocation.
+    btCollisionAlgorithm* Algorithm(const btCollisionObjectWrapper& a,
+                                    const btCollisionObjectWrapper& b);
     // Deepest penetration of a into b (negative distance), with the normal pointing from b
     // toward a. False when they do not overlap.
     bool Penetration(detail::ColliderEntry& a, detail::ColliderEntry& b, float& depth,
                      btVector3& normal);
+    // Whether two colliders overlap (the trigger pass's question; Penetration's answer).
+    bool Overlapping(detail::ColliderEntry& a, detail::ColliderEntry& b);
     void MoveBodies(float dt);
     void FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                           std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays);
@@ -176,6 +184,9 @@ private:
     // The contact tests' manifold: a test only reads its thresholds, which are set per pair as a
     // fresh manifold would have them, so no test allocates one.
     btPersistentManifold manifold_;
+    static constexpr int kShapeTypes = MAX_BROADPHASE_COLLISION_TYPES;
+    std::vector<btCollisionAlgorithm*> algorithms_ =
+        std::vector<btCollisionAlgorithm*>(kShapeTypes * kShapeTypes, nullptr);  // by shape kinds
     std::array<btDbvt, 32> trees_;
     // The enabled colliders, in no order. One that leaves leaves an empty place, filled from the
     // back at the next sync (CloseEntryGaps): when a level's tiles go back, the places behind

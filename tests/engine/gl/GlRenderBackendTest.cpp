@@ -372,6 +372,52 @@ TEST_P(GlRenderBackendTest, ASecondCamerasSeaShowsOverTheFirstCamerasWater) {
     EXPECT_GT(AtWorld({0.0f, 0.0f, -1.1f}).Luma(), open.Luma() + 0.15f) << "no shore band";
 }
 
+// With four samples a pixel on a tile's slanted edge is the mean of its samples: a quarter, half
+// or three quarters of the way from the background to the tile, never anything else; and the
+// shader that resolves the picture on desktop GL gives the same picture as the driver's blit.
+TEST_P(GlRenderBackendTest, AMultisampledEdgePixelIsTheMeanOfItsSamplesHoweverItIsResolved) {
+    const Color tile = Color::Red();
+    Add("tile", Mesh::HexPrism(), MakeMaterial("Unlit", tile), {0, 0, 0});
+    auto drawWith = [&](bool shaderResolve) {
+        gl::GlBackendOptions options;
+        options.msaaSamples = 4;
+        options.shaderResolve = shaderResolve;
+        std::unique_ptr<gl::GlRenderBackend> multisampled =
+            std::make_unique<gl::GlRenderBackend>(options);
+        std::swap(backend, multisampled);
+        Graphics::SetBackend(backend.get());
+        Draw();
+        const int samples = backend->msaaSamples();
+        std::swap(backend, multisampled);
+        Graphics::SetBackend(backend.get());
+        return samples;
+    };
+    if (drawWith(true) != 4) GTEST_SKIP() << "the context offers no four samples";
+    const std::vector<uint8_t> byShader = pixels;
+    int partial = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const glm::vec4 p = Pixel(x, y);
+            // How far from the background to the tile, in quarters.
+            const float t = (p.r - kBackground.r) / (tile.r - kBackground.r);
+            const float quarters = std::round(t * 4.0f);
+            ASSERT_GE(quarters, 0.0f) << x << ", " << y;
+            ASSERT_LE(quarters, 4.0f) << x << ", " << y;
+            ExpectNear({p.r, p.g, p.b}, Lerp(kBackground, tile, quarters / 4.0f), kByte,
+                       ("pixel " + std::to_string(x) + ", " + std::to_string(y)).c_str());
+            if (HasFailure()) return;
+            partial += quarters > 0.0f && quarters < 4.0f ? 1 : 0;
+        }
+    EXPECT_GT(partial, 20) << "no edge pixel blends the tile into the background";
+    if (GetParam()) return;  // OpenGL ES resolves by the blit only
+    drawWith(false);
+    ASSERT_EQ(pixels.size(), byShader.size());
+    int largest = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        largest = std::max(largest, std::abs(int{pixels[i]} - int{byShader[i]}));
+    EXPECT_LE(largest, 1) << "the two resolves differ by " << largest << " in a channel";
+}
+
 // Collider outlines (green) and the grid's cells around the point in view (cyan) show only while
 // both the debug lines and the backend's switch are on.
 TEST_P(GlRenderBackendTest, GizmosOutlineCollidersAndGridCellsOnlyWhenSwitchedOn) {
