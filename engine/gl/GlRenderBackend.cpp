@@ -53,9 +53,9 @@ Kind KindOf(PropertyId shader) {
 struct MeshProgram {
     GlShader shader;
     GLint viewProj = -1, lightViewProj = -1, time = -1, mainTex = -1, ambient = -1,
-          sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, lightCount = -1,
-          lightPosition = -1, lightColor = -1, lightDirection = -1, lightInner = -1,
-          cameraPosition = -1, deepWater = -1, shore = -1, seaLevel = -1, foamColor = -1;
+          sunDirection = -1, sunColor = -1, shadowMap = -1, lightCount = -1, lightPosition = -1,
+          lightColor = -1, lightDirection = -1, lightInner = -1, cameraPosition = -1,
+          deepWater = -1, shore = -1, seaLevel = -1, foamColor = -1;
 
     bool Build(const char* name, const char* defines, const char* fragment) {
         if (!shader.Build(name, shaders::kMeshVertex, fragment, defines)) return false;
@@ -67,7 +67,6 @@ struct MeshProgram {
         ambient = s.Uniform("uAmbient");
         sunDirection = s.Uniform("uSunDirection");
         sunColor = s.Uniform("uSunColor");
-        shadowOn = s.Uniform("uShadowOn");
         shadowMap = s.Uniform("uShadowMap");
         lightCount = s.Uniform("uLightCount");
         lightPosition = s.Uniform("uLightPosition");
@@ -91,6 +90,7 @@ struct Batch {
     const GlMesh* mesh = nullptr;
     GLuint texture = 0;
     bool transparent = false;
+    bool shadowed = false;      // a caster's shadow may fall on it: drawn with the shadow lookup
     glm::vec4 deepWater{0.0f};  // water only: drawn one by one
     std::vector<MeshInstance> instances;
     size_t offset = 0;  // bytes into the instance buffer
@@ -108,10 +108,11 @@ struct BatchList {
         used = 0;
         last = 0;
     }
-    Batch& For(Kind kind, const GlMesh* mesh, GLuint texture, bool transparent) {
+    Batch& For(Kind kind, const GlMesh* mesh, GLuint texture, bool transparent,
+               bool shadowed = false) {
         auto same = [&](const Batch& b) {
             return b.kind == kind && b.mesh == mesh && b.texture == texture &&
-                   b.transparent == transparent && kind != Kind::Water;
+                   b.transparent == transparent && b.shadowed == shadowed && kind != Kind::Water;
         };
         if (last < used && same(batches[last])) return batches[last];
         for (size_t i = 0; i < used; ++i)
@@ -122,6 +123,7 @@ struct BatchList {
         b.mesh = mesh;
         b.texture = texture;
         b.transparent = transparent;
+        b.shadowed = shadowed;
         b.instances.clear();
         last = used++;
         return b;
@@ -133,6 +135,24 @@ struct Caster {
     MeshInstance instance;
     glm::vec3 centre;
     float radius;
+};
+
+// A draw in view, before it is given its batch.
+struct Seen {
+    Kind kind;
+    const GlMesh* mesh;
+    GLuint texture;
+    bool transparent;
+    MeshInstance instance;
+    glm::vec3 centre;
+    float radius;
+    glm::vec4 deepWater;
+};
+
+// A shadow map caster seen from the sun (the light's view: x, y across, z away from the sun).
+struct CasterDisc {
+    float x, y, radius;
+    float nearest;  // z of its point nearest the sun
 };
 
 // The points where the edges of the frustum with `corners` (bit 0: x, 1: y, 2: near / far)
@@ -265,7 +285,8 @@ struct GlRenderBackend::Impl {
     // [kind][textured][local lights]: a software rasteriser runs every instruction of a
     // program on every pixel it shades, so surfaces without a texture skip the fetch and frames
     // without point or spot lights skip their loop (the unlit programs ignore the last index).
-    MeshProgram programs[3][2][2];
+    // [kind][textured][local lights][shadowed]: surfaces no shadow reaches skip the lookup.
+    MeshProgram programs[3][2][2][2];
     GlShader depth, particles, blit;
     // The multisampled picture into the single-sampled one, where the context can sample a
     // multisampled texture (desktop GL; OpenGL ES 3.0 cannot, and resolves by glBlitFramebuffer).
@@ -298,6 +319,8 @@ struct GlRenderBackend::Impl {
 
     BatchList main, shadow;
     std::vector<Caster> casters;       // opaque lit draws, for the shadow map once it is fitted
+    std::vector<Seen> seen;            // the draws in view
+    std::vector<CasterDisc> discs;     // the shadow map's casters, by x
     std::vector<glm::vec3> fitPoints;  // scratch for fitting it
     std::vector<uint32_t> order;       // main's batches in drawing order
     std::vector<MeshInstance> upload;
@@ -431,24 +454,30 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
 
     for (const Kind kind : {Kind::Lit, Kind::Unlit, Kind::Water})
         for (const bool textured : {false, true})
-            for (const bool lights : {false, true}) {
-                if (kind == Kind::Unlit && lights) continue;
-                std::string name = kind == Kind::Lit     ? "lit"
-                                   : kind == Kind::Water ? "water"
-                                                         : "unlit";
-                std::string defines = kind == Kind::Unlit ? "" : "#define LIT 1\n";
-                if (kind == Kind::Water) defines += "#define WATER 1\n";
-                if (textured) {
-                    name += ", textured";
-                    defines += "#define TEXTURED 1\n";
+            for (const bool lights : {false, true})
+                for (const bool shadowed : {false, true}) {
+                    if (kind == Kind::Unlit && lights) continue;
+                    if (kind != Kind::Lit && shadowed) continue;
+                    std::string name = kind == Kind::Lit     ? "lit"
+                                       : kind == Kind::Water ? "water"
+                                                             : "unlit";
+                    std::string defines = kind == Kind::Unlit ? "" : "#define LIT 1\n";
+                    if (kind == Kind::Water) defines += "#define WATER 1\n";
+                    if (textured) {
+                        name += ", textured";
+                        defines += "#define TEXTURED 1\n";
+                    }
+                    if (lights) {
+                        name += ", lights";
+                        defines += "#define LOCAL_LIGHTS 1\n";
+                    }
+                    if (shadowed) {
+                        name += ", shadowed";
+                        defines += "#define SHADOWED 1\n";
+                    }
+                    m.programs[static_cast<int>(kind)][textured][lights][shadowed].Build(
+                        name.c_str(), defines.c_str(), shaders::kMeshFragment);
                 }
-                if (lights) {
-                    name += ", lights";
-                    defines += "#define LOCAL_LIGHTS 1\n";
-                }
-                m.programs[static_cast<int>(kind)][textured][lights].Build(
-                    name.c_str(), defines.c_str(), shaders::kMeshFragment);
-            }
     if (m.depth.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment))
         m.depthViewProj = m.depth.Uniform("uViewProj");
     if (m.particles.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
@@ -555,6 +584,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     m.main.Reset();
     m.shadow.Reset();
     m.casters.clear();
+    m.seen.clear();
     bool hasWater = false;
     // The heights that take shadows in view: from the sea's surface (nothing under it shows) or
     // the lowest surface in view up to the highest.
@@ -571,10 +601,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const bool transparent = inst.params.x < 1.0f || inst.tint.a < 1.0f;
         const GLuint tex = d.texture ? textures_.Get(*d.texture, TextureUse::Surface) : 0;
         if (viewFrustum.Sees(centre, radius)) {
-            Batch& b = m.main.For(kind, gm, tex, transparent);
-            b.instances.push_back(inst);
+            m.seen.push_back({kind, gm, tex, transparent, inst, centre, radius, deep});
             if (kind == Kind::Water) {
-                b.deepWater = deep;
                 hasWater = true;
                 seaLevel = std::max(seaLevel, centre.y);
             } else {
@@ -590,7 +618,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // those heights: the course in view, not the sky above it or the sea bed under it, so that
     // its texels are spent where shadows fall.
     const float shadowBottom = std::max(lowest, seaLevel - kSeaSwell);
-    glm::mat4 lightViewProj(1.0f);
+    glm::mat4 lightViewProj(1.0f), lightView(1.0f);
+    float texelSize = 0.0f;  // world units
     if (shadows) {
         const glm::mat4 inv = glm::inverse(viewProj);
         const float shadowFar = std::min(f.farClip, kShadowDistance);
@@ -608,7 +637,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
         const glm::vec3 up =
             std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
+        lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
         const std::vector<glm::vec3>& inView =
             ClipToHeights(corners, shadowBottom, highest, m.fitPoints);
         glm::vec3 lo(1e30f), hi(-1e30f);
@@ -617,6 +646,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
+        texelSize = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(m.shadowSize);
         // Casters up to 100 units toward the sun still shade the view.
         lightViewProj =
             glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
@@ -626,6 +656,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // in view: one whose whole run is outside the camera's frustum shades nothing seen.
     const bool sweep = sunForward.y < -kMinSunHeight;
     const GlFrustum lightFrustum(lightViewProj);
+    m.discs.clear();
     for (const Caster& c : m.casters) {
         if (!lightFrustum.Sees(c.centre, c.radius)) continue;
         if (sweep) {
@@ -635,6 +666,36 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
                 continue;
         }
         m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
+        const glm::vec3 p = glm::vec3(lightView * glm::vec4(c.centre, 1.0f));
+        m.discs.push_back({p.x, p.y, c.radius, p.z - c.radius});
+    }
+    std::sort(m.discs.begin(), m.discs.end(),
+              [](const CasterDisc& a, const CasterDisc& b) { return a.x < b.x; });
+    float widestDisc = 0.0f;
+    for (const CasterDisc& d : m.discs) widestDisc = std::max(widestDisc, d.radius);
+    // A surface takes a shadow only where a caster lies between it and the sun: where, seen from
+    // the sun, their spheres overlap (give or take the two texels the filtered lookup reads) and
+    // the caster's nearest point is nearer the sun than the surface's farthest. Surfaces no
+    // caster reaches are drawn without the lookup, lit as the lookup would have left them.
+    const float reach = 2.0f * texelSize;
+    auto shadowed = [&](const Seen& v) {
+        if (v.kind != Kind::Lit || m.discs.empty()) return false;
+        const glm::vec3 p = glm::vec3(lightView * glm::vec4(v.centre, 1.0f));
+        const float far = p.z + v.radius;
+        const float span = v.radius + widestDisc + reach;
+        auto it = std::lower_bound(m.discs.begin(), m.discs.end(), p.x - span,
+                                   [](const CasterDisc& d, float x) { return d.x < x; });
+        for (; it != m.discs.end() && it->x <= p.x + span; ++it) {
+            const float within = v.radius + it->radius + reach;
+            const float dx = it->x - p.x, dy = it->y - p.y;
+            if (dx * dx + dy * dy < within * within && it->nearest < far) return true;
+        }
+        return false;
+    };
+    for (const Seen& v : m.seen) {
+        Batch& b = m.main.For(v.kind, v.mesh, v.texture, v.transparent, shadowed(v));
+        b.instances.push_back(v.instance);
+        if (v.kind == Kind::Water) b.deepWater = v.deepWater;
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -770,7 +831,6 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const glm::vec3 toSun = -sunForward;
         glUniform3fv(p.sunDirection, 1, glm::value_ptr(toSun));
         glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
-        glUniform1i(p.shadowOn, shadows && m.shadow.used ? 1 : 0);
         glUniform1i(p.lightCount, lightCount);
         if (lightCount) {
             glUniform4fv(p.lightPosition, lightCount, glm::value_ptr(lightPos[0]));
@@ -784,7 +844,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     };
     auto programFor = [&](const Batch& b) -> const MeshProgram& {
         const bool lights = lightCount > 0 && b.kind != Kind::Unlit;
-        return m.programs[static_cast<int>(b.kind)][b.texture != 0][lights];
+        return m.programs[static_cast<int>(b.kind)][b.texture != 0][lights][b.shadowed];
     };
     auto drawPass = [&](bool transparent, bool waterPass) {
         const MeshProgram* current = nullptr;

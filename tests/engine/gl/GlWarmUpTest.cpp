@@ -28,8 +28,9 @@ protected:
 TEST_P(GlWarmUpTest, EveryMeshShaderAndTheTexturedOneAreDrawnAndTheLitOnesCastShadows) {
     gl::WarmUp(*backend, kWidth, kHeight);
     const gl::GlFrameStats& stats = backend->lastFrameStats();
-    EXPECT_EQ(stats.meshBatches, 4);  // lit, lit and textured (a flag), unlit, water
-    EXPECT_EQ(stats.instances, 4);
+    // Lit, lit out of every shadow (a laid tile), lit and textured (a flag), unlit, water.
+    EXPECT_EQ(stats.meshBatches, 5);
+    EXPECT_EQ(stats.instances, 5);
     EXPECT_EQ(stats.shadowCasters, 2);
 }
 
