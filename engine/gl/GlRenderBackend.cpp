@@ -149,9 +149,10 @@ struct Seen {
     glm::vec4 deepWater;
 };
 
-// A shadow map caster seen from the sun (the light's view: x, y across, z away from the sun).
-struct CasterDisc {
-    float x, y, radius;
+// A shadow map caster's box as the sun sees it (the light's view: x, y across, z away from the
+// sun): the box round its own box's corners. A flat island's is far tighter than its sphere's.
+struct CasterBox {
+    glm::vec2 lo, hi;
     float nearest;  // z of its point nearest the sun
 };
 
@@ -318,11 +319,11 @@ struct GlRenderBackend::Impl {
     GLuint emptyVao = 0;
 
     BatchList main, shadow;
-    std::vector<Caster> casters;       // opaque lit draws, for the shadow map once it is fitted
-    std::vector<Seen> seen;            // the draws in view
-    std::vector<CasterDisc> discs;     // the shadow map's casters, by x
-    std::vector<glm::vec3> fitPoints;  // scratch for fitting it
-    std::vector<uint32_t> order;       // main's batches in drawing order
+    std::vector<Caster> casters;         // opaque lit draws, for the shadow map once it is fitted
+    std::vector<Seen> seen;              // the draws in view
+    std::vector<CasterBox> casterBoxes;  // the shadow map's casters, by lo.x
+    std::vector<glm::vec3> fitPoints;    // scratch for fitting it
+    std::vector<uint32_t> order;         // main's batches in drawing order
     std::vector<MeshInstance> upload;
     std::vector<LaidLabel> labels;  // this camera's, the first `labelCount` of them
     size_t labelCount = 0;
@@ -656,7 +657,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // in view: one whose whole run is outside the camera's frustum shades nothing seen.
     const bool sweep = sunForward.y < -kMinSunHeight;
     const GlFrustum lightFrustum(lightViewProj);
-    m.discs.clear();
+    m.casterBoxes.clear();
     for (const Caster& c : m.casters) {
         if (!lightFrustum.Sees(c.centre, c.radius)) continue;
         if (sweep) {
@@ -666,29 +667,36 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
                 continue;
         }
         m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
-        const glm::vec3 p = glm::vec3(lightView * glm::vec4(c.centre, 1.0f));
-        m.discs.push_back({p.x, p.y, c.radius, p.z - c.radius});
+        const glm::mat4 toLight = lightView * c.instance.model;
+        CasterBox box{glm::vec2(1e30f), glm::vec2(-1e30f), 1e30f};
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner =
+                c.mesh->center + c.mesh->extents * glm::vec3((i & 1) ? 1.0f : -1.0f,
+                                                             (i & 2) ? 1.0f : -1.0f,
+                                                             (i & 4) ? 1.0f : -1.0f);
+            const glm::vec3 p = glm::vec3(toLight * glm::vec4(corner, 1.0f));
+            box.lo = glm::min(box.lo, glm::vec2(p));
+            box.hi = glm::max(box.hi, glm::vec2(p));
+            box.nearest = std::min(box.nearest, p.z);
+        }
+        m.casterBoxes.push_back(box);
     }
-    std::sort(m.discs.begin(), m.discs.end(),
-              [](const CasterDisc& a, const CasterDisc& b) { return a.x < b.x; });
-    float widestDisc = 0.0f;
-    for (const CasterDisc& d : m.discs) widestDisc = std::max(widestDisc, d.radius);
+    std::sort(m.casterBoxes.begin(), m.casterBoxes.end(),
+              [](const CasterBox& a, const CasterBox& b) { return a.lo.x < b.lo.x; });
     // A surface takes a shadow only where a caster lies between it and the sun: where, seen from
-    // the sun, their spheres overlap (give or take the two texels the filtered lookup reads) and
-    // the caster's nearest point is nearer the sun than the surface's farthest. Surfaces no
-    // caster reaches are drawn without the lookup, lit as the lookup would have left them.
+    // the sun, the caster's box and the surface's sphere overlap (give or take the two texels the
+    // filtered lookup reads) and the caster's nearest point is nearer the sun than the surface's
+    // farthest. Surfaces no caster reaches are drawn without the lookup, lit as the lookup
+    // would have left them.
     const float reach = 2.0f * texelSize;
     auto shadowed = [&](const Seen& v) {
-        if (v.kind != Kind::Lit || m.discs.empty()) return false;
+        if (v.kind != Kind::Lit) return false;
         const glm::vec3 p = glm::vec3(lightView * glm::vec4(v.centre, 1.0f));
-        const float far = p.z + v.radius;
-        const float span = v.radius + widestDisc + reach;
-        auto it = std::lower_bound(m.discs.begin(), m.discs.end(), p.x - span,
-                                   [](const CasterDisc& d, float x) { return d.x < x; });
-        for (; it != m.discs.end() && it->x <= p.x + span; ++it) {
-            const float within = v.radius + it->radius + reach;
-            const float dx = it->x - p.x, dy = it->y - p.y;
-            if (dx * dx + dy * dy < within * within && it->nearest < far) return true;
+        const float far = p.z + v.radius, span = v.radius + reach;
+        const glm::vec2 lo = glm::vec2(p) - span, hi = glm::vec2(p) + span;
+        for (const CasterBox& b : m.casterBoxes) {
+            if (b.lo.x >= hi.x) break;  // and every box after it
+            if (b.hi.x > lo.x && b.lo.y < hi.y && b.hi.y > lo.y && b.nearest < far) return true;
         }
         return false;
     };
