@@ -4,9 +4,11 @@
 // runners, the water), so the frame holds what a dressed race will.
 //   BM_GlRaceFrame           the GL backend drawing one captured race frame (all passes, GPU
 //                            finished); counters: draw calls, instances, triangles
-//   BM_BareInstancedDraw     the same frame's triangles, one flat instanced call per mesh, into
-//                            a target like the GL backend's picture: same size, same samples
-//                            (HEXWAY_BENCH_MSAA sets both), depth-tested, resolved
+//   BM_BareInstancedDraw     the triangles the GL backend draws of the same frame (its colour
+//                            passes': in view, not faded away), one flat instanced call per mesh,
+//                            into a target like the GL backend's picture: same size, same
+//                            samples (HEXWAY_BENCH_MSAA sets both), depth-tested, resolved;
+//                            counters: draw calls, triangles
 //   BM_BuildRaceDrawLists    CPU: the render step building and handing over the frame's lists
 //   BM_WholeGameFrame        one whole frame of the game with the GL backend (GPU finished)
 // The GL cases report the process's CPU time, llvmpipe's rasterising threads included: the work
@@ -194,6 +196,7 @@ void BM_BareInstancedDraw(benchmark::State& state) {
     for (auto _ : state) calls = bare.Draw(race.camera);
     HEXWAY_BENCH_TOGGLE_COLLECT();
     state.counters["draw_calls"] = calls;
+    state.counters["triangles"] = bare.triangles();
     state.counters["msaa"] = race.gl->msaaSamples();
 }
 BENCHMARK(BM_BareInstancedDraw)

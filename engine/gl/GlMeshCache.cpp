@@ -1,6 +1,9 @@
 #include "engine/gl/GlMeshCache.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Log.h"
@@ -15,6 +18,57 @@ void Upload(GLuint buffer, GLenum target, const std::vector<T>& data) {
     glBindBuffer(target, buffer);
     glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
                  GL_STATIC_DRAW);
+}
+
+// The instance attributes (locations 4-9) of the bound vertex array advance once an instance.
+void EnableInstances() {
+    for (GLuint loc = 4; loc <= 9; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+// `mesh`'s triangles over its distinct positions (bit for bit), for the shadow map.
+void BuildCaster(const Mesh& mesh, GlMesh& g) {
+    struct Hash {
+        size_t operator()(const std::array<uint32_t, 3>& k) const {
+            return (static_cast<size_t>(k[0]) * 73856093u) ^
+                   (static_cast<size_t>(k[1]) * 19349663u) ^
+                   (static_cast<size_t>(k[2]) * 83492791u);
+        }
+    };
+    std::unordered_map<std::array<uint32_t, 3>, uint32_t, Hash> seen;
+    seen.reserve(mesh.positions.size());
+    std::vector<glm::vec3> positions;
+    std::vector<uint32_t> remap(mesh.positions.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        std::array<uint32_t, 3> key;
+        std::memcpy(key.data(), &mesh.positions[i], sizeof key);
+        const auto [it, added] = seen.emplace(key, static_cast<uint32_t>(positions.size()));
+        if (added) positions.push_back(mesh.positions[i]);
+        remap[i] = it->second;
+    }
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t a = remap[mesh.indices[t]], b = remap[mesh.indices[t + 1]],
+                       c = remap[mesh.indices[t + 2]];
+        if (a == b || b == c || a == c) continue;  // covers nothing
+        indices.insert(indices.end(), {a, b, c});
+    }
+    if (!g.casterVao) {
+        glGenVertexArrays(1, &g.casterVao);
+        glGenBuffers(2, g.casterBuffers);
+    }
+    glBindVertexArray(g.casterVao);
+    Upload(g.casterBuffers[0], GL_ARRAY_BUFFER, positions);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (GLuint loc = 1; loc <= 3; ++loc) glDisableVertexAttribArray(loc);
+    EnableInstances();
+    Upload(g.casterBuffers[1], GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBindVertexArray(0);
+    g.casterIndexCount = static_cast<GLsizei>(indices.size());
 }
 
 void Build(const Mesh& mesh, GlMesh& g) {
@@ -52,13 +106,11 @@ void Build(const Mesh& mesh, GlMesh& g) {
         glDisableVertexAttribArray(3);
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     }
-    for (GLuint loc = 4; loc <= 9; ++loc) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribDivisor(loc, 1);
-    }
+    EnableInstances();
     Upload(g.buffers[4], GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    BuildCaster(mesh, g);
 
     const MeshBounds b = mesh.bounds();
     g.center = b.center;
@@ -77,7 +129,11 @@ void GlMeshCache::Free(GlMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(5, m.buffers);
     }
-    m.vao = 0;
+    if (m.casterVao) {
+        glDeleteVertexArrays(1, &m.casterVao);
+        glDeleteBuffers(2, m.casterBuffers);
+    }
+    m.vao = m.casterVao = 0;
 }
 
 const GlMesh* GlMeshCache::Get(const Mesh& mesh) {

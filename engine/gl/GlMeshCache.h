@@ -1,8 +1,8 @@
 #pragma once
 // Meshes on the GPU: vertex and index buffers and a vertex array per engine Mesh, built on first
-// draw and rebuilt only when the mesh's revision changes. The vertex arrays also take the
-// per-instance attributes (model matrix, tint, parameters) from an instance buffer the caller
-// points them at.
+// draw and rebuilt only when the mesh's revision changes, each with a positions-only copy for
+// drawing it into a shadow map. The vertex arrays also take the per-instance attributes (model
+// matrix, tint, parameters) from an instance buffer the caller points them at.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -27,6 +27,13 @@ struct GlMesh {
     GLuint vao = 0;
     GLuint buffers[5] = {};  // positions, normals, uvs, colours, indices
     GLsizei indexCount = 0;
+    // The same triangles over positions alone, each corner shared by every face that meets it,
+    // for the shadow map: a flat-shaded mesh repeats each corner once per face (for its
+    // normals), and a software rasteriser shades every vertex it is given. Same instance
+    // attributes as `vao`.
+    GLuint casterVao = 0;
+    GLuint casterBuffers[2] = {};  // positions, indices
+    GLsizei casterIndexCount = 0;
     // Local bounding sphere, for culling.
     glm::vec3 center{0.0f};
     float radius = 0.0f;

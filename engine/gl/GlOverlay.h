@@ -25,12 +25,17 @@ public:
     static constexpr float kModeSprite = 0.0f;  // texture * colour
     static constexpr float kModeAtlas = 1.0f;   // colour * glyph coverage
     static constexpr float kModeDot = 2.0f;  // colour, fading out over the outer fifth (uv -1..1)
+    static constexpr float kModeRim = 3.0f;  // a text rim (Rim), drawn with a program of its own
 
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;     // GL texture coordinates
         glm::vec4 color;  // premultiplied
         float mode;
+        // Rims only: the glyph's box in the atlas (u0, t0, u1, t1), reaching half a texel into
+        // its empty border, and the rim's width in atlas units along u and t.
+        glm::vec4 glyphBox{0.0f};
+        glm::vec2 rimStep{0.0f};
     };
 
     // A GL context must be current.
@@ -63,8 +68,10 @@ public:
     // `color` (its alpha times each glyph's) when one is given, else each in its own.
     void Glyphs(const TextLayoutResult& text, const glm::mat4& placement,
                 const Color* color = nullptr);
-    // A rim `pixels` wide (layout pixels) in `color` round the laid-out glyphs: the glyphs again,
-    // shifted that far in eight directions. Added before the glyphs themselves, it lies under them.
+    // A rim `pixels` wide (layout pixels) in `color` round the laid-out glyphs: what the glyphs
+    // again, shifted that far in eight directions, would cover, one quad a glyph drawn with a
+    // program of its own. Added before the glyphs themselves, it lies under them; what follows
+    // goes back to the batch's texture and primitive.
     void Rim(const TextLayoutResult& text, const glm::mat4& placement, float pixels,
              const Color& color);
 
@@ -78,12 +85,15 @@ private:
         GLuint texture;
         GLenum primitive;
         size_t first, count;  // vertices
+        bool rim;
     };
+    // The current batch, a new one when it is a rim's.
+    Batch& Plain();
     void UploadAtlas();
 
-    // Every mode, and glyphs only (drawn when nothing else was added).
-    GlShader shader_, glyphShader_;
-    GLint viewProj_ = -1, glyphViewProj_ = -1;
+    // Every mode, glyphs only (drawn when nothing else but rims was added) and rims.
+    GlShader shader_, glyphShader_, rimShader_;
+    GLint viewProj_ = -1, glyphViewProj_ = -1, rimViewProj_ = -1;
     bool onlyGlyphs_ = true;  // since Clear
     GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
     size_t capacity_ = 0;  // bytes of buffer_

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/gl/GlDrawCulling.h"
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlShader.h"
 #include "engine/gl/GlShaderSources.h"
@@ -28,6 +29,7 @@ struct GlReferenceDraw::Impl {
     GLuint fbo = 0, color = 0, depth = 0, instances = 0;
     GLuint pictureFbo = 0, picture = 0;
     int width = 0, height = 0, samples = 0;
+    int triangles = 0;  // in the last frame
     std::unordered_map<const GlMesh*, std::vector<MeshInstance>> byMesh;
     std::vector<MeshInstance> upload;
 };
@@ -65,6 +67,10 @@ GlReferenceDraw::GlReferenceDraw(int width, int height, int samples)
     glGenBuffers(1, &m.instances);
 }
 
+int GlReferenceDraw::triangles() const {
+    return impl_->triangles;
+}
+
 GlReferenceDraw::~GlReferenceDraw() {
     Impl& m = *impl_;
     glDeleteFramebuffers(1, &m.fbo);
@@ -78,13 +84,18 @@ GlReferenceDraw::~GlReferenceDraw() {
 int GlReferenceDraw::Draw(const CameraFrame& frame) {
     Impl& m = *impl_;
     for (auto& [mesh, list] : m.byMesh) list.clear();
+    const glm::mat4 viewProj = frame.projection * frame.view;
+    // The triangles the renderer's colour passes draw: what is in view and not faded away.
+    const GlFrustum view(viewProj);
     for (const MeshDraw& d : frame.draws) {
         if (!d.mesh) continue;
-        if (const GlMesh* g = m.meshes.Get(*d.mesh)) {
-            MeshInstance inst;
-            inst.model = d.model;
-            m.byMesh[g].push_back(inst);
-        }
+        const GlMesh* g = m.meshes.Get(*d.mesh);
+        if (!g || Invisible(InstanceOf(frame, d))) continue;
+        const WorldSphere bounds = BoundsOf(*g, d.model);
+        if (!view.Sees(bounds.centre, bounds.radius)) continue;
+        MeshInstance inst;
+        inst.model = d.model;
+        m.byMesh[g].push_back(inst);
     }
     m.upload.clear();
     for (auto& [mesh, list] : m.byMesh) m.upload.insert(m.upload.end(), list.begin(), list.end());
@@ -100,9 +111,8 @@ int GlReferenceDraw::Draw(const CameraFrame& frame) {
     glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m.shader.Use();
-    const glm::mat4 viewProj = frame.projection * frame.view;
     glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    int calls = 0;
+    int calls = 0, triangles = 0;
     size_t offset = 0;
     for (auto& [mesh, list] : m.byMesh) {
         if (list.empty()) continue;
@@ -112,6 +122,7 @@ int GlReferenceDraw::Draw(const CameraFrame& frame) {
                                 static_cast<GLsizei>(list.size()));
         offset += list.size() * sizeof(MeshInstance);
         ++calls;
+        triangles += static_cast<int>(list.size()) * (mesh->indexCount / 3);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
@@ -124,6 +135,7 @@ int GlReferenceDraw::Draw(const CameraFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     m.meshes.EndFrame();
+    m.triangles = triangles;
     return calls;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The least work that puts a camera frame's triangles on screen: every mesh once, one instanced
-// call per mesh, a single colour, no lights, shadows or blending, into a target of its own of the
+// The least work that puts a camera frame's triangles on screen: the draws the renderer's colour
+// passes hold (in view, not faded away), one instanced call per mesh, a single colour, no lights,
+// shadows or blending, into a target of its own of the
 // kind the renderer draws into (the same size and samples, depth-tested), resolved into a plain
 // picture when multisampled. The renderer's benchmark measures the real passes against it.
 #include <memory>
@@ -20,6 +21,8 @@ public:
 
     // Draws `frame` and waits for the GPU; the number of draw calls.
     int Draw(const CameraFrame& frame);
+    // Triangles the last Draw drew.
+    int triangles() const;
 
 private:
     struct Impl;

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Log.h"
+#include "engine/gl/GlDrawCulling.h"
 #include "engine/gl/GlOverlay.h"
 #include "engine/gl/GlShaderSources.h"
 #include "engine/gl/GlUiPass.h"
@@ -79,22 +80,6 @@ struct MeshProgram {
         s.Use();
         glUniform1i(mainTex, kUnitMain);
         glUniform1i(shadowMap, kUnitShadow);
-        return true;
-    }
-};
-
-// The six planes of a view-projection, inward; a sphere is outside when it is
-// wholly behind one.
-struct Frustum {
-    std::array<glm::vec4, 6> planes;
-    explicit Frustum(const glm::mat4& m) {
-        const glm::mat4 t = glm::transpose(m);
-        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-    }
-    bool Sees(const glm::vec3& c, float r) const {
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
         return true;
     }
 };
@@ -224,22 +209,33 @@ void MakeShadowTarget(int size, GLuint& texture, GLuint& fbo) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// A world label laid out: its glyphs and where their layout pixels go in the world.
+struct LaidLabel {
+    TextLayoutResult text;
+    glm::mat4 placement{1.0f};
+};
+
+// A dark rim around the names' letters, a pixel and a half wide, so that white names read over
+// pale sand as well as over the sea.
+constexpr float kLabelRimPixels = 1.5f;
+constexpr Color kLabelRim{0.08f, 0.1f, 0.16f, 0.75f};
+
 // A world label's glyphs in its object's plane (x right, y up:
 // BillboardBehaviour turns that toward the camera), rasterised at about the
-// pixels the label covers where it stands so that it is sharp near and far.
-void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
-              float pixelsPerUnit) {
+// pixels the label covers where it stands so that it is sharp near and far. False when it does
+// not show.
+bool LayLabel(const LabelDraw& l, const glm::mat4& viewProj, float pixelsPerUnit, LaidLabel& out) {
     // TextMesh: characterSize world units per 10 points.
     constexpr float kUnitsPerPointPerCharacterSize = 0.1f;
     // Glyphs from a pixel (far away) to a few times the size they are authored at
     // (close up).
     constexpr float kMinPixelsPerPoint = 0.02f, kMaxPixelsPerPoint = 4.0f;
-    if (!l.runs || l.runs->empty()) return;
+    if (!l.runs || l.runs->empty()) return false;
     const glm::vec4 clip = viewProj * l.model[3];
-    if (clip.w <= 1e-4f) return;  // behind the camera
+    if (clip.w <= 1e-4f) return false;  // behind the camera
     const float localPerPoint = l.characterSize * kUnitsPerPointPerCharacterSize;
     const float worldPerPoint = localPerPoint * glm::length(glm::vec3(l.model[1]));
-    if (!(worldPerPoint > 0.0f)) return;
+    if (!(worldPerPoint > 0.0f)) return false;
     // A name changes size every frame as the camera and its runner move; rasterising each size
     // it passes through would fill the glyph atlas within a few races (the podium close-up
     // alone passes through dozens). Glyphs come from a ladder of sizes an eighth of an octave
@@ -253,15 +249,10 @@ void AddLabel(GlOverlay& overlay, const LabelDraw& l, const glm::mat4& viewProj,
     options.alignment = l.anchor;
     options.wrap = false;
     options.sizeScale = pixelsPerPoint;
-    const TextLayoutResult laid = LayoutText(*l.runs, l.font, glm::vec4(0.0f), options);
-    const glm::mat4 placement = glm::scale(
+    out.text = LayoutText(*l.runs, l.font, glm::vec4(0.0f), options);
+    out.placement = glm::scale(
         l.model, glm::vec3(localPerPoint / pixelsPerPoint, localPerPoint / pixelsPerPoint, 1.0f));
-    // A dark rim around the letters, a pixel and a half wide, so that white names read over
-    // pale sand as well as over the sea.
-    constexpr float kOutlinePixels = 1.5f;
-    constexpr Color kOutline{0.08f, 0.1f, 0.16f, 0.75f};
-    overlay.Rim(laid, placement, kOutlinePixels, kOutline);
-    overlay.Glyphs(laid, placement);
+    return !out.text.quads.empty();
 }
 
 }  // namespace
@@ -335,6 +326,8 @@ struct GlRenderBackend::Impl {
     std::vector<glm::vec3> fitPoints;  // scratch for fitting it
     std::vector<uint32_t> order;       // main's batches in drawing order
     std::vector<MeshInstance> upload;
+    std::vector<LaidLabel> labels;  // this camera's, the first `labelCount` of them
+    size_t labelCount = 0;
     struct ParticleVertex {
         glm::vec4 centerSize;
         glm::vec4 color;
@@ -551,7 +544,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     if (!inFrame_) return;
     Impl& m = *impl_;
     const glm::mat4 viewProj = f.projection * f.view;
-    const Frustum viewFrustum(viewProj);
+    const GlFrustum viewFrustum(viewProj);
 
     // The sun: the first directional light, else the default one.
     glm::vec3 sunForward = glm::normalize(kDefaultSunForward);
@@ -581,25 +574,11 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         if (!d.mesh) continue;
         const GlMesh* gm = meshes_.Get(*d.mesh);
         if (!gm) continue;
-        MeshInstance inst;
-        inst.model = d.model;
         glm::vec4 deep(0.0f);
-        for (uint32_t i = d.firstProperty; i < d.firstProperty + d.propertyCount; ++i) {
-            const DrawProperty& p = f.properties[i];
-            if (p.id == kPropertyColor)
-                inst.tint = p.value;
-            else if (p.id == kPropertyFade)
-                inst.params.x = std::clamp(p.value.x, 0.0f, 1.0f);
-            else if (p.id == kPropertyDeepWater)
-                deep = p.value;
-        }
-        if (inst.params.x <= 0.0f || inst.tint.a <= 0.0f) continue;  // faded away
+        const MeshInstance inst = InstanceOf(f, d, &deep);
+        if (Invisible(inst)) continue;
         const Kind kind = KindOf(d.shader);
-        const float scale =
-            std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
-                      glm::length(glm::vec3(d.model[2]))});
-        const glm::vec3 centre = glm::vec3(d.model * glm::vec4(gm->center, 1.0f));
-        const float radius = gm->radius * scale;
+        const auto [centre, radius] = BoundsOf(*gm, d.model);
         const bool transparent = inst.params.x < 1.0f || inst.tint.a < 1.0f;
         const GLuint tex = d.texture ? textures_.Get(*d.texture, TextureUse::Surface) : 0;
         if (viewFrustum.Sees(centre, radius)) {
@@ -653,7 +632,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
             lightView;
     }
-    const Frustum lightFrustum(lightViewProj);
+    const GlFrustum lightFrustum(lightViewProj);
     for (const Caster& c : m.casters)
         if (lightFrustum.Sees(c.centre, c.radius))
             m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
@@ -665,10 +644,13 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     const GLuint white = textures_.White();
 
     auto drawBatch = [&](const Batch& b, bool colourPass) {
-        glBindVertexArray(b.mesh->vao);
+        // The shadow map needs positions only: the mesh's copy with its corners shared.
+        glBindVertexArray(colourPass ? b.mesh->vao : b.mesh->casterVao);
         GlMeshCache::PointInstances(m.instanceBuffer, b.offset);
         const auto count = static_cast<GLsizei>(b.instances.size());
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        glDrawElementsInstanced(GL_TRIANGLES,
+                                colourPass ? b.mesh->indexCount : b.mesh->casterIndexCount,
+                                GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;
         if (colourPass) {
             ++stats_.meshBatches;
@@ -845,7 +827,16 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         m.overlay.Use(textures_.White());
         // Pixels per world unit at view depth 1 (the projection's vertical scale).
         const float pixelsPerUnit = 0.5f * static_cast<float>(height_) * f.projection[1][1];
-        for (const LabelDraw& l : f.labels) AddLabel(m.overlay, l, viewProj, pixelsPerUnit);
+        m.labelCount = 0;
+        for (const LabelDraw& l : f.labels) {
+            if (m.labelCount == m.labels.size()) m.labels.emplace_back();
+            if (LayLabel(l, viewProj, pixelsPerUnit, m.labels[m.labelCount])) ++m.labelCount;
+        }
+        // Every rim under every name: two calls for all the labels.
+        for (size_t i = 0; i < m.labelCount; ++i)
+            m.overlay.Rim(m.labels[i].text, m.labels[i].placement, kLabelRimPixels, kLabelRim);
+        for (size_t i = 0; i < m.labelCount; ++i)
+            m.overlay.Glyphs(m.labels[i].text, m.labels[i].placement);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         stats_.drawCalls += m.overlay.Draw(viewProj);
     }

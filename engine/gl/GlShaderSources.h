@@ -277,19 +277,34 @@ void main() {
 
 // The overlay (GlOverlay): the UI, world labels and debug lines. Sprites are premultiplied; the
 // atlas holds coverage; a dot fades out over the outer fifth of its radius (uv -1..1 across it).
+// RIM: the program of text rims, which reads each glyph's box and rim width too.
 inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+#ifdef RIM
+layout(location = 4) in vec4 aGlyphBox;
+layout(location = 5) in vec2 aRimStep;
+#endif
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef RIM
+out vec4 vGlyphBox;
+out vec2 vRimStep;
+#else
 out float vMode;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifdef RIM
+    vGlyphBox = aGlyphBox;
+    vRimStep = aRimStep;
+#else
     vMode = aMode;
+#endif
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -297,12 +312,41 @@ void main() {
 inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+#ifdef RIM
+in vec4 vGlyphBox;
+in vec2 vRimStep;
+#else
 in float vMode;
 uniform sampler2D uSprite;
+#endif
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
+#ifdef RIM
+// The glyph's coverage at `uv`, held inside its box: past the box's edge the sample reads the
+// atlas's empty border around the glyph, never a neighbouring glyph.
+float Coverage(vec2 uv) {
+    return texture(uAtlas, clamp(uv, vGlyphBox.xy, vGlyphBox.zw)).r;
+}
+#endif
 void main() {
-#ifdef GLYPHS_ONLY
+#if defined(RIM)
+    // A rim round a glyph (vColor: the rim's colour, not premultiplied; a, its opacity where the
+    // glyph covers fully): the glyph's coverage a rim's width away in eight directions, each
+    // direction a layer of the rim's colour. Layers of one colour blended over one another leave
+    // that colour at 1 - (1 - a1)(1 - a2)...: one quad here for the eight a layer at a time.
+    const float diagonal = 0.7071;
+    vec2 s = vRimStep, d = vRimStep * diagonal;
+    float clear = (1.0 - vColor.a * Coverage(vUv + vec2(s.x, 0.0))) *
+                  (1.0 - vColor.a * Coverage(vUv - vec2(s.x, 0.0))) *
+                  (1.0 - vColor.a * Coverage(vUv + vec2(0.0, s.y))) *
+                  (1.0 - vColor.a * Coverage(vUv - vec2(0.0, s.y))) *
+                  (1.0 - vColor.a * Coverage(vUv + d)) *
+                  (1.0 - vColor.a * Coverage(vUv - d)) *
+                  (1.0 - vColor.a * Coverage(vUv + vec2(d.x, -d.y))) *
+                  (1.0 - vColor.a * Coverage(vUv + vec2(-d.x, d.y)));
+    float a = 1.0 - clear;
+    fragColor = vec4(vColor.rgb * a, a);
+#elif defined(GLYPHS_ONLY)
     // Text alone (world labels, most captions): a software rasteriser would pay for the other
     // branches on every pixel.
     fragColor = vColor * texture(uAtlas, vUv).r;

@@ -75,8 +75,8 @@ CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height)
     return f;
 }
 
-// A canvas with a plain and a sprite image and a text, or (`textOnly`) the text alone, which
-// draws with the overlay's program for glyphs.
+// A canvas with a plain and a sprite image and an outlined text, or (`textOnly`) the text alone,
+// which draws with the overlay's program for glyphs (the outline with the one for rims).
 CanvasFrame Canvas(const Texture& sprite, int width, int height, bool textOnly) {
     CanvasFrame c;
     c.canvas = "warm-up";
@@ -96,6 +96,8 @@ CanvasFrame Canvas(const Texture& sprite, int width, int height, bool textOnly) 
     text.rect = glm::vec4(0.0f, kUiSide, 8.0f * kUiSide, 4.0f * kUiSide);
     text.runs.push_back({"3 2 1", kTextSize, Color::White()});
     text.fontSize = kTextSize;
+    text.outlineWidth = 2.0f;
+    text.outlineColor = Color(0.0f, 0.0f, 0.0f, 0.5f);
     c.draws.push_back(text);
     return c;
 }

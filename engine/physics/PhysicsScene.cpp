@@ -243,6 +243,42 @@ bool SurelyApart(const ColliderEntry& capsule, const ColliderEntry& other) {
     return std::sqrt(side * side + up * up) - a.half.x() > kSureGap;
 }
 
+// True when an upright capsule certainly overlaps a box: its axis crosses the box's core (the box
+// without its rounding margin) shrunk by kSureGap, so the shapes overlap by more than the
+// capsule's radius whatever the rounding of the exact test. A runner inside a trigger volume
+// (a bridge's path, a spawner's reach) is most of the pairs the trigger pass finds, and the exact
+// test of a deep overlap is its most expensive one.
+bool SurelyOverlapping(const ColliderEntry& capsule, const ColliderEntry& box) {
+    Extrusion a;
+    if (!ExtrusionOf(capsule, a) || a.kind != Extrusion::Point) return false;
+    const btCollisionShape* s = box.co.getCollisionShape();
+    if (s->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 core = static_cast<const btBoxShape*>(s)->getHalfExtentsWithoutMargin() -
+                           btVector3(kSureGap, kSureGap, kSureGap);
+    const btTransform& ta = capsule.co.getWorldTransform();
+    const btTransform& tb = box.co.getWorldTransform();
+    const btVector3 axis = ta.getBasis().getColumn(1) * (a.halfY - a.half.x());
+    const btVector3 p0 = tb.invXform(ta.getOrigin() - axis);
+    const btVector3 p1 = tb.invXform(ta.getOrigin() + axis);
+    // The part of the axis p0 + t (p1 - p0), t in [0, 1], within the core, slab by slab.
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float c = core[i];
+        if (!(c > 0.0f)) return false;
+        const float o = p0[i], d = p1[i] - p0[i];
+        if (std::fabs(d) < 1e-12f) {
+            if (o < -c || o > c) return false;
+            continue;
+        }
+        float ta0 = (-c - o) / d, ta1 = (c - o) / d;
+        if (ta0 > ta1) std::swap(ta0, ta1);
+        t0 = std::max(t0, ta0);
+        t1 = std::min(t1, ta1);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 // A batch of new leaves at least this large is built into a balanced subtree of its own, which
 // joins its tree at the root; smaller ones go in one by one.
 constexpr size_t kBatchLeaves = 64;
@@ -371,16 +407,23 @@ PhysicsScene::PhysicsScene(World& world)
 
 PhysicsScene::~PhysicsScene() {
     for (auto& e : entries_) {
+        if (!e) continue;
         if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
         e->collider->entry_ = nullptr;
         e->transform->colliders_ = nullptr;
     }
     for (auto& b : bodies_) b->body->entry_ = nullptr;
     for (btDbvtNode* node : spareNodes_) btAlignedFree(node);
+    for (btCollisionAlgorithm* algorithm : algorithms_) {
+        if (!algorithm) continue;
+        algorithm->~btCollisionAlgorithm();
+        dispatcher_.freeCollisionAlgorithm(algorithm);
+    }
 }
 
 void PhysicsScene::DrawGizmos() const {
     for (const auto& e : entries_) {
+        if (!e) continue;
         const Collider& c = *e->collider;
         const Color colour = e->trigger ? Color::Yellow() : Color::Green();
         const glm::vec3 at = c.WorldCenter();
@@ -422,7 +465,7 @@ PhysicsScene& PhysicsScene::Get(World& world) {
 }
 
 void PhysicsScene::DropIfEmpty() {
-    if (inStep_ || !entries_.empty() || !bodies_.empty()) return;
+    if (inStep_ || ColliderCount() != 0 || !bodies_.empty()) return;
     world_.RemovePhaseHook(hook_);
     Scenes().erase(&world_);  // deletes this scene; nothing may follow
 }
@@ -485,7 +528,8 @@ void PhysicsScene::Remove(Collider& c) {
     c.keptShapeDesc_ = e->shape;
     // The entry's Bullet object still names the shape; nothing reads it again before the entry
     // is made anew (NewEntry).
-    std::unique_ptr<ColliderEntry> owned = SwapRemove(entries_, e->index);
+    std::unique_ptr<ColliderEntry> owned = std::move(entries_[e->index]);
+    entryGaps_.push_back(e->index);
     // Trigger pairs of the last step and the lists of changed, moved and new entries may still
     // point at the entry until the next pass.
     if (owned->pairs.empty() && !owned->changed && !owned->moveListed && !owned->leafPending)
@@ -674,6 +718,19 @@ void PhysicsScene::DropDeadLeaves() {
     deadLeaves_.clear();
 }
 
+void PhysicsScene::CloseEntryGaps() {
+    for (const size_t gap : entryGaps_) {
+        while (!entries_.empty() && !entries_.back()) entries_.pop_back();
+        // A place at or past the end went with the empty ones behind it.
+        if (gap >= entries_.size() || entries_[gap]) continue;
+        entries_[gap] = std::move(entries_.back());
+        entries_[gap]->index = gap;
+        entries_.pop_back();
+    }
+    entryGaps_.clear();
+    while (!entries_.empty() && !entries_.back()) entries_.pop_back();
+}
+
 void PhysicsScene::InsertPendingLeaves() {
     if (pendingLeaves_.empty()) return;
     // Sorted by (layer, id) on keys read once per entry: a comparison that read the entries
@@ -742,6 +799,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
 
 void PhysicsScene::Sync(bool step) {
     constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
+    CloseEntryGaps();
     DropDeadLeaves();
     // An entry is brought up to date once a sync, whichever of the lists below hold it: nothing
     // in here changes it again, and with thousands of new tiles each look is a cache miss.
@@ -966,6 +1024,15 @@ void PhysicsScene::Candidates(const ColliderEntry& e, uint32_t layers, const btD
     scratch_.erase(std::remove(scratch_.begin(), scratch_.end(), &e), scratch_.end());
 }
 
+btCollisionAlgorithm* PhysicsScene::Algorithm(const btCollisionObjectWrapper& a,
+                                              const btCollisionObjectWrapper& b) {
+    const int ta = a.getCollisionShape()->getShapeType();
+    const int tb = b.getCollisionShape()->getShapeType();
+    btCollisionAlgorithm*& kept = algorithms_[static_cast<size_t>(ta * kShapeTypes + tb)];
+    if (!kept) kept = dispatcher_.findAlgorithm(&a, &b, &manifold_, BT_CLOSEST_POINT_ALGORITHMS);
+    return kept;
+}
+
 bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
                                btVector3& normal) {
     if (SurelyApart(a, b) || SurelyApart(b, a)) return false;
@@ -978,17 +1045,21 @@ bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
     manifold_.setContactBreakingThreshold(std::min(a.breakingThreshold, b.breakingThreshold));
     manifold_.setContactProcessingThreshold(
         std::min(a.co.getContactProcessingThreshold(), b.co.getContactProcessingThreshold()));
-    btCollisionAlgorithm* algorithm =
-        dispatcher_.findAlgorithm(&wa, &wb, &manifold_, BT_CLOSEST_POINT_ALGORITHMS);
+    btCollisionAlgorithm* algorithm = Algorithm(wa, wb);
     if (!algorithm) return false;
     DeepestContact result(&wa, &wb);
     algorithm->processCollision(&wa, &wb, collisionWorld_.getDispatchInfo(), &result);
-    algorithm->~btCollisionAlgorithm();
-    dispatcher_.freeCollisionAlgorithm(algorithm);
     if (!result.found) return false;
     depth = result.depth;
     normal = result.normal;
     return true;
+}
+
+bool PhysicsScene::Overlapping(ColliderEntry& a, ColliderEntry& b) {
+    if (SurelyOverlapping(a, b) || SurelyOverlapping(b, a)) return true;
+    float d;
+    btVector3 n;
+    return Penetration(a, b, d, n);
 }
 
 void PhysicsScene::MoveBodies(float dt) {
@@ -1139,9 +1210,7 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
         for (ColliderEntry* o : scratch_) {
             if (!quiet(*o) && o->id < e.id) continue;  // found from the other side
             if (!TriggerPairAllowed(e, *o)) continue;
-            float d;
-            btVector3 n;
-            if (!Penetration(e, *o, d, n)) continue;
+            if (!Overlapping(e, *o)) continue;
             const uint64_t key = PairKey(e.id, o->id);
             const bool stay = WantsStay(e, *o);
             auto it = pairs_.find(key);

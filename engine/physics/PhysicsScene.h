@@ -113,7 +113,7 @@ public:
     // Called through Transform when an object with colliders moves.
     void NoteMoved(detail::ColliderEntry& e);
 
-    size_t ColliderCount() const { return entries_.size(); }
+    size_t ColliderCount() const { return entries_.size() - entryGaps_.size(); }
     // Outlines every enabled collider as debug lines (Gizmos): solid ones green, triggers yellow;
     // spheres and capsules as their bounding boxes.
     void DrawGizmos() const;
@@ -141,6 +141,7 @@ private:
     void FollowTransform(detail::ColliderEntry& e);
     void InsertPendingLeaves();
     void DropDeadLeaves();
+    void CloseEntryGaps();
     std::unique_ptr<detail::ColliderEntry> NewEntry();
     void Recycle(std::unique_ptr<detail::ColliderEntry> e);
     void SetShape(detail::ColliderEntry& e, std::unique_ptr<btCollisionShape> shape);
@@ -154,10 +155,18 @@ private:
     RaycastHit MakeHit(const Segment& seg, detail::ColliderEntry& e, float fraction,
                        const btVector3& normal) const;
     void Candidates(const detail::ColliderEntry& e, uint32_t layers, const btDbvtVolume& volume);
+    // The contact algorithm for the shapes of a and b, made at the first pair of their kinds and
+    // kept: the algorithms of the shapes colliders have (boxes, spheres, capsules, hulls) keep
+    // nothing of one pair for the next but the manifold, which is ours, and making one for each
+    // test cost a search of the dispatcher's tables and an allocation.
+    btCollisionAlgorithm* Algorithm(const btCollisionObjectWrapper& a,
+                                    const btCollisionObjectWrapper& b);
     // Deepest penetration of a into b (negative distance), with the normal pointing from b
     // toward a. False when they do not overlap.
     bool Penetration(detail::ColliderEntry& a, detail::ColliderEntry& b, float& depth,
                      btVector3& normal);
+    // Whether two colliders overlap (the trigger pass's question; Penetration's answer).
+    bool Overlapping(detail::ColliderEntry& a, detail::ColliderEntry& b);
     void MoveBodies(float dt);
     void FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                           std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays);
@@ -175,8 +184,16 @@ private:
     // The contact tests' manifold: a test only reads its thresholds, which are set per pair as a
     // fresh manifold would have them, so no test allocates one.
     btPersistentManifold manifold_;
+    static constexpr int kShapeTypes = MAX_BROADPHASE_COLLISION_TYPES;
+    std::vector<btCollisionAlgorithm*> algorithms_ =
+        std::vector<btCollisionAlgorithm*>(kShapeTypes * kShapeTypes, nullptr);  // by shape kinds
     std::array<btDbvt, 32> trees_;
+    // The enabled colliders, in no order. One that leaves leaves an empty place, filled from the
+    // back at the next sync (CloseEntryGaps): when a level's tiles go back, the places behind
+    // them are mostly empty too, so no entry is moved (each move writes to an entry out of the
+    // cache).
     std::vector<std::unique_ptr<detail::ColliderEntry>> entries_;
+    std::vector<size_t> entryGaps_;  // empty places in entries_, in the order they were left
     std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;     // freed after the next pass
     std::vector<std::unique_ptr<detail::ColliderEntry>> spareEntries_;  // freed, for reuse
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;

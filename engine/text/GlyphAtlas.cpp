@@ -13,7 +13,6 @@
 namespace engine {
 
 namespace {
-constexpr int kPadding = 1;            // empty pixels around each glyph, against bleeding
 constexpr int kExactUpTo = 48;         // pixel sizes rasterised exactly
 constexpr int kStepAbove = 4;          // pixels between the sizes rasterised above that
 constexpr int kLargestRaster = 512;    // pixels; larger text is scaled up from this size

@@ -32,6 +32,9 @@ struct FaceMetrics {
 class GlyphAtlas {
 public:
     static constexpr int kSize = 2048;  // pixels on each side
+    // Empty pixels kept around every glyph: a filtered sample half a pixel outside a glyph's
+    // rectangle reads none of its neighbours.
+    static constexpr int kPadding = 1;
     static constexpr int kMissingFace = -1;
     enum Style : uint8_t { kRegular = 0, kBold = 1, kItalic = 2 };
 

@@ -69,7 +69,8 @@ TEST_P(GlUiPassTest, ARichTextLabelDrawsBothRunsAtTheirSizes) {
 }
 
 // An outlined label has a rim of the outline's colour round its letters, as wide as asked in
-// reference pixels; a clear outline colour draws none.
+// reference pixels, and leaves the letters whole (both H's as white as each other); a clear
+// outline colour draws none.
 TEST_P(GlUiPassTest, AnOutlinedLabelHasARimAsWideAsAsked) {
     Canvas& c = MakeCanvas("hud");
     Text& label = MakeText("count", c, {0, 0}, {800, 400}, "HH", 200);
@@ -86,6 +87,10 @@ TEST_P(GlUiPassTest, AnOutlinedLabelHasARimAsWideAsAsked) {
         Draw();
         const Box letters = Find(white), rim = Find(red);
         ASSERT_FALSE(letters.empty());
+        const int middle = (letters.x0 + letters.x1) / 2;
+        const Box left = Find(white, letters.x0, letters.y0, middle, letters.y1 + 1);
+        const Box right = Find(white, middle, letters.y0, letters.x1 + 1, letters.y1 + 1);
+        EXPECT_NEAR(left.count, right.count, right.count / 50);
         if (!k.rim) {
             EXPECT_TRUE(rim.empty());
             continue;

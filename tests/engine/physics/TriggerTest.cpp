@@ -87,6 +87,47 @@ TEST(TriggerTest, EnterOncePerEntryAndStayEveryStepForBothObjects) {
     EXPECT_EQ(c.runnerLog().enters["volume"], 2);
 }
 
+// A runner and a trigger volume meet exactly where their shapes overlap: deep inside, across a
+// face or the top by a few millimetres or clear of it by as much, through a volume thinner than
+// the runner, and beside a turned volume where the unturned one would hold it.
+TEST(TriggerTest, ARunnerMeetsAVolumeExactlyWhereTheyOverlap) {
+    struct Case {
+        const char* what;
+        glm::vec3 feet;  // of the runner (radius 0.3, axis from 0.3 to 1.7 above its feet)
+        glm::vec3 size;  // of the volume, centred at (0, 1, 0)
+        float yawDegrees;
+        bool meets;
+    };
+    constexpr float kMm = 0.005f;
+    const glm::vec3 cube(2, 2, 2);  // faces at x, z = -1 and 1, y = 0 and 2
+    const Case cases[] = {
+        {"inside", {0, 0, 0}, cube, 0, true},
+        {"axis just inside a face", {1 - kMm, 0, 0}, cube, 0, true},
+        {"across a face", {1.3f - kMm, 0, 0}, cube, 0, true},
+        {"clear of a face", {1.3f + kMm, 0, 0}, cube, 0, false},
+        {"sunk into the top", {0, 2 - kMm, 0}, cube, 0, true},
+        {"standing clear above the top", {0, 2 + kMm, 0}, cube, 0, false},
+        {"through a thin volume", {0, 0, 0}, {2, 0.2f, 2}, 0, true},
+        {"above a thin volume", {0, 1.1f + kMm, 0}, {2, 0.2f, 2}, 0, false},
+        // Turned by 45 degrees the volume's side lies 1.414 from its centre along the diagonal
+        // and the runner stands 1.344 out, 4 cm clear of it.
+        {"inside a turned volume", {0.6f, 0, 0.6f}, cube, 45, true},
+        {"beside a turned volume", {0.95f, 0, 0.95f}, cube, 45, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        SceneObject& runner = Runner(w, "runner", c.feet);
+        runner.GetComponent<Rigidbody>()->useGravity = false;
+        auto& log = runner.AddComponent<TriggerLog>();
+        SceneObject& volume = Box(w, "volume", Layers::kDefault, {0, 1, 0}, c.size, true);
+        volume.transform().SetEulerAngles({0, c.yawDegrees, 0});
+        w.StepFrames(2, kDt);
+        EXPECT_EQ(log.enters["volume"], c.meets ? 1 : 0);
+        EXPECT_EQ(log.stays["volume"], c.meets ? 1 : 0);
+    }
+}
+
 TEST(TriggerTest, NoStepNoEvents) {
     Course c;
     c.MoveRunner(0);
