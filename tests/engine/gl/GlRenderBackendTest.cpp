@@ -153,27 +153,53 @@ TEST_P(GlRenderBackendTest, AFadedTileBlendsTowardTheWaterUnderIt) {
 
 // Sun at 45 degrees from +x; a box above a lit floor: the floor where its shadow falls is darker
 // than the same floor in the open, and exactly as bright once the sun casts no shadow.
+// A caster's shadow darkens the floor where the sun's ray through it lands, also when the caster
+// itself is out of view; a renderer that casts no shadows and a sun without them leave the floor
+// lit.
 TEST_P(GlRenderBackendTest, AShadowedPixelIsDarkerThanTheSameSurfaceLit) {
     RenderSettings::ambientLight = Color(0.25f, 0.25f, 0.25f);
     Add("floor", Mesh::Plane(30.0f, 1), MakeMaterial("Standard", Color::White()), {0, 0, 0});
-    const glm::vec3 boxAt(0.0f, 2.0f, 0.0f);
-    Add("box", Mesh::Box(glm::vec3(1.0f)), MakeMaterial("Standard", Color::White()), boxAt);
     SceneObject& sunObj = world->CreateObject("sun");
     sunObj.transform().SetEulerAngles({45.0f, 90.0f, 0.0f});
     Light& sun = sunObj.AddComponent<Light>();
-    sun.shadows = true;
     const glm::vec3 d = sunObj.transform().forward();
     ASSERT_LT(d.y, -0.5f);
-    const glm::vec3 shadowed = boxAt + d * (boxAt.y / -d.y);
+    // Where the shadow falls, in view.
+    const glm::vec3 shadowed(2.0f, 0.0f, 0.0f);
     const glm::vec3 open = shadowed - glm::vec3(5.0f, 0.0f, 0.0f);
-    Draw();
-    const float dark = AtWorld(shadowed).Luma(), lit = AtWorld(open).Luma();
-    EXPECT_LT(dark, lit * 0.75f) << "shadowed " << dark << " lit " << lit;
-    EXPECT_GT(dark, 0.05f);  // the ambient term still reaches it
-
-    sun.shadows = false;
-    Draw();
-    EXPECT_NEAR(AtWorld(shadowed).Luma(), AtWorld(open).Luma(), 2.0f / 255.0f);
+    struct Case {
+        const char* what;
+        float height;  // of the caster over the shadowed point, along the sun's ray
+        bool castShadows, sunShadows, dark;
+    };
+    const Case cases[] = {
+        {"a box over the floor", 2.0f, true, true, true},
+        {"a box out of view up the sun's ray", 12.0f, true, true, true},
+        {"a box that casts no shadows", 2.0f, false, true, false},
+        {"a sun without shadows", 2.0f, true, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const glm::vec3 boxAt = shadowed - d * (k.height / -d.y);
+        MeshRenderer& box =
+            Add("box", Mesh::Box(glm::vec3(1.0f)), MakeMaterial("Standard", Color::White()), boxAt);
+        box.castShadows = k.castShadows;
+        sun.shadows = k.sunShadows;
+        const glm::vec3 onScreen = camera->WorldToScreenPoint(boxAt);
+        const bool inView = onScreen.z > 0.0f && onScreen.x >= 0.0f &&
+                            onScreen.x < static_cast<float>(kWidth) && onScreen.y >= 0.0f &&
+                            onScreen.y < static_cast<float>(kHeight);
+        EXPECT_EQ(inView, k.height < 5.0f) << "the caster is where the case says";
+        Draw();
+        const float dark = AtWorld(shadowed).Luma(), lit = AtWorld(open).Luma();
+        if (k.dark) {
+            EXPECT_LT(dark, lit * 0.75f) << "shadowed " << dark << " lit " << lit;
+            EXPECT_GT(dark, 0.05f);  // the ambient term still reaches it
+        } else {
+            EXPECT_NEAR(dark, lit, 2.0f / 255.0f);
+        }
+        world->DestroyImmediate(box.gameObject());
+    }
     RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
 }
 
