@@ -97,6 +97,9 @@ public:
                  float maxDistance, uint32_t layerMask, bool hitTriggers);
     void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                     uint32_t layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
+    // The colliders RaycastAll would meet, oldest first, without their hit points.
+    void RaycastColliders(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out);
     // RaycastAll through one ordinary Bullet world holding every collider (its own broadphase
     // and ray test, layers as collision groups): pins that the per-layer trees change nothing.
     void RaycastAllPlainBullet(const glm::vec3& origin, const glm::vec3& direction,
@@ -149,6 +152,10 @@ private:
     void SetBody(detail::ColliderEntry& e, detail::BodyEntry* body);
     bool ClipRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  uint32_t layerMask, Segment& seg) const;
+    // Syncs, clips the ray to the layers' bounds (false when it misses them) and lists in
+    // scratch_, oldest first, the colliders whose bounds it crosses.
+    bool Along(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               uint32_t layerMask, Segment& seg);
     bool RayTestEntry(const Segment& seg, detail::ColliderEntry& e, float& fraction,
                       btVector3& normal) const;
     RaycastHit MakeHit(const Segment& seg, detail::ColliderEntry& e, float fraction,
