@@ -691,7 +691,7 @@ void PhysicsScene::RebuildShape(ColliderEntry& e) {
     SetShape(e, MakeShape(e.shape));
 }
 
-void PhysicsScene::UpdatePose(ColliderEntry& e) {
+void PhysicsScene::UpdatePose(ColliderEntry& e, bool leafNow) {
     const glm::vec3 p = e.collider->WorldCenter();
     const glm::quat q = e.collider->WorldRotation();
     const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
@@ -700,19 +700,27 @@ void PhysicsScene::UpdatePose(ColliderEntry& e) {
     e.btShape->getAabb(pose, lo, hi);
     e.volume = btDbvtVolume::FromMM(lo, hi);
     if (e.leaf) {
-        trees_[static_cast<size_t>(e.layer)].update(e.leaf, e.volume);
+        e.leafBehind = !leafNow;
+        if (leafNow) trees_[static_cast<size_t>(e.layer)].update(e.leaf, e.volume);
     } else if (!e.leafPending) {
         e.leafPending = true;
         pendingLeaves_.push_back(&e);
     }
 }
 
-void PhysicsScene::FollowTransform(ColliderEntry& e) {
+void PhysicsScene::FollowTransform(ColliderEntry& e, bool leafNow) {
     const uint64_t version = e.transform->version();
-    // Not moved since its pose was taken: the pose and the leaf are still right.
-    if (version == e.version && e.leaf) return;
+    // Not moved since its pose was taken: the pose is still right, and so is the leaf unless it
+    // was left behind.
+    if (version == e.version && e.leaf) {
+        if (leafNow && e.leafBehind) {
+            e.leafBehind = false;
+            trees_[static_cast<size_t>(e.layer)].update(e.leaf, e.volume);
+        }
+        return;
+    }
     e.version = version;
-    UpdatePose(e);
+    UpdatePose(e, leafNow);
 }
 
 void PhysicsScene::DropDeadLeaves() {
@@ -1090,7 +1098,10 @@ btCollisionAlgorithm* PhysicsScene::Algorithm(const btCollisionObjectWrapper& a,
 
 bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
                                btVector3& normal) {
-    if (SurelyApart(a, b) || SurelyApart(b, a)) return false;
+    // Between two capsules the gap is measured alike from either side: once is enough.
+    const bool capsules = a.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                          b.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+    if (SurelyApart(a, b) || (!capsules && SurelyApart(b, a))) return false;
     // What btCollisionWorld::contactPairTest does, with our manifold instead of a new one.
     const btCollisionObjectWrapper wa(nullptr, a.co.getCollisionShape(), &a.co,
                                       a.co.getWorldTransform(), -1, -1);
@@ -1142,7 +1153,9 @@ void PhysicsScene::MoveBodies(float dt) {
             reach_.resize(be.colliders.size());
         }
         for (int pass = 0; pass < kPasses; ++pass) {
-            for (ColliderEntry* c : be.colliders) FollowTransform(*c);
+            // Between its passes the body's own leaves may lag: only its own gathering reads the
+            // trees meanwhile, and it leaves the body's colliders out. They catch up below.
+            for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
             // The deepest contact of this pass is resolved first; the others are measured again.
             float deepest = -kSlop;
             btVector3 push(0, 0, 0);

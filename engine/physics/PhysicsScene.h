@@ -48,6 +48,7 @@ struct ColliderEntry {
     bool moveListed = false;   // in PhysicsScene::moved_
     bool leafPending = false;  // in PhysicsScene::pendingLeaves_
     bool trigger = false;
+    bool leafBehind = false;  // the leaf still has the bounds of an earlier pose (see MoveBodies)
     // Bounds of the pose: the leaf's volume while it has one (the queries read it here, where
     // the entry's other hot fields are), or the volume of the leaf still to be inserted.
     btDbvtVolume volume;
@@ -139,9 +140,11 @@ private:
     void MarkMoved(detail::ColliderEntry& e);
     void ForgetRecent(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
-    void UpdatePose(detail::ColliderEntry& e);
+    // Takes the pose and bounds from the collider's transform; the leaf follows unless not
+    // `leafNow` (then it is marked as left behind, for a later FollowTransform).
+    void UpdatePose(detail::ColliderEntry& e, bool leafNow = true);
     // UpdatePose for a collider that rides a body, when its transform moved.
-    void FollowTransform(detail::ColliderEntry& e);
+    void FollowTransform(detail::ColliderEntry& e, bool leafNow = true);
     void InsertPendingLeaves();
     void DropDeadLeaves();
     std::unique_ptr<detail::ColliderEntry> NewEntry();
