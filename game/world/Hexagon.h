@@ -49,6 +49,7 @@ public:
     }
 
 private:
+    EffectObject _movementObject, _placementObject;  // seen from the effect handles
     void ResetAndDestroy();
     // Counted twice: the wait before the sink, unless one is already running. A second entry
     // within the first second after enabling waits from the enabling, not from the entry.

@@ -51,6 +51,7 @@ public:
     }
 
 private:
+    EffectObject _movementObject, _placementObject;  // seen from the effect handles
     void SetCollidersEnabled(bool on);
     // Calls `then` once `seconds` of physics steps have passed, unless the tile goes first.
     void After(float seconds, std::function<void()> then);
