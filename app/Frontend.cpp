@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/SdlMixer.h"
 #include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/X11EglContext.h"
 #include "engine/render/RenderBackend.h"
 
 namespace app {
@@ -69,6 +70,36 @@ bool WritePng(const std::string& file, engine::gl::GlRenderBackend& renderer) {
     return true;
 }
 
+engine::sdl::WindowConfig WindowConfigFor(const FrontendConfig& config, bool glContext,
+                                          unsigned long x11Visual) {
+    engine::sdl::WindowConfig wc;
+    wc.width = config.width;
+    wc.height = config.height;
+    wc.title = config.title;
+    wc.hidden = config.offscreen;
+    // The renderer draws into its own multisampled picture and resolves it into the window.
+    wc.msaaSamples = 0;
+    wc.glContext = glContext;
+    wc.x11Visual = x11Visual;
+    return wc;
+}
+
+// Opens the game window the ordinary way; nullptr with the reason in `error`.
+// Without a context of its own it is made with `x11Visual`, the visual of the one it will adopt.
+std::unique_ptr<engine::sdl::Window> OpenWindow(const FrontendConfig& config, bool glContext,
+                                                unsigned long x11Visual, std::string& error) {
+    std::unique_ptr<engine::sdl::Window> window =
+        engine::sdl::Window::Open(WindowConfigFor(config, glContext, x11Visual), error);
+    if (!window) {
+        error = "the game window does not open (" + error +
+                "); run with --headless, or under xvfb-run without a display";
+        return nullptr;
+    }
+    const std::vector<uint8_t> icon = MakeIcon();
+    window->SetIcon(icon.data(), kIconSide, kIconSide);
+    return window;
+}
+
 }  // namespace
 
 std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::string& error) {
@@ -80,22 +111,27 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
         if (config.onStartupPhase) config.onStartupPhase(phase);
     };
 
-    engine::sdl::WindowConfig wc;
-    wc.width = config.width;
-    wc.height = config.height;
-    wc.title = config.title;
-    wc.hidden = config.offscreen;
-    // The renderer draws into its own multisampled picture and resolves it into the window.
-    wc.msaaSamples = 0;
-    f->window_ = engine::sdl::Window::Open(wc, error);
+    // On an X display the GL driver starts up (and the renderer is made and warmed up) on the
+    // renderer's thread while this one opens the window, for a drawable of the window's size
+    // (where it turns out otherwise the renderer's targets are made again at the first frame).
+    unsigned long visual = 0;
+    if (!config.offscreen && engine::sdl::X11EglContext::Offered()) {
+        std::string why;
+        f->earlyContext_ = engine::sdl::X11EglContext::Connect(why);
+        if (f->earlyContext_) {
+            visual = f->earlyContext_->visual();
+            f->contextBeforeWindow_ = true;
+            f->StartRendererBeforeWindow({config.width, config.height});
+        } else {
+            engine::Log::Debug("the renderer's context waits for the window (" + why + ")");
+        }
+    }
+    f->window_ = OpenWindow(config, !f->contextBeforeWindow_, visual, error);
     if (!f->window_) {
-        error = "the game window does not open (" + error +
-                "); run with --headless, or under xvfb-run without a display";
+        f->DropRendererBeforeWindow();
         return nullptr;
     }
     mark("window");
-    const std::vector<uint8_t> icon = MakeIcon();
-    f->window_->SetIcon(icon.data(), kIconSide, kIconSide);
     const glm::ivec2 drawable = f->window_->DrawableSize();
     // The UI canvases scale from their 1080 x 1920 reference to this.
     engine::Input::SetScreenSize(drawable.x, drawable.y);
@@ -110,7 +146,7 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendConfig& config, std::stri
     // only the sound's thread opens the sound device (which can take a tenth of a second to find
     // there is none); the caller's scene is made meanwhile, its sounds kept until the device is
     // open.
-    f->StartRenderer(drawable);
+    if (!f->contextBeforeWindow_) f->StartRenderer(drawable);
     if (config.sound) {
         f->audio_ = engine::sdl::MixerAudio::OpenInBackground();
         engine::Audio::SetBackend(f->audio_.get());
@@ -139,6 +175,61 @@ void Frontend::StartRenderer(glm::ivec2 drawable) {
     }
 #endif
     MakeRenderer(drawable);
+}
+
+void Frontend::StartRendererBeforeWindow(glm::ivec2 size) {
+    rendererSize_ = size;
+    rendererThread_ = std::thread([this, size] {
+        engine::LogCapture lines;
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        earlyMade_ = earlyContext_->Create(false, size, earlyError_);
+        contextMs_ = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (earlyMade_) {
+            MakeRenderer(size);
+            earlyContext_->ReleaseContext();
+        }
+        engine::sdl::X11EglContext::EndThread();
+        rendererLog_ = lines.Lines();
+    });
+}
+
+void Frontend::JoinRendererThread() {
+    if (!rendererThread_.joinable()) return;
+    rendererThread_.join();
+    for (const engine::LogLine& line : rendererLog_) engine::Log::Write(line.level, line.text);
+    rendererLog_.clear();
+}
+
+void Frontend::DropRendererBeforeWindow() {
+    if (!contextBeforeWindow_) return;
+    JoinRendererThread();
+    contextBeforeWindow_ = false;
+    contextMs_ = 0.0;  // the renderer is made again, in the window's context
+    if (earlyMade_ && earlyContext_->MakeCurrent()) renderer_.reset();
+    earlyContext_.reset();
+}
+
+void Frontend::AdoptRendererContext() {
+    std::string why = earlyError_;
+    if (earlyMade_ && window_->Adopt(earlyContext_, why)) return;
+    engine::Log::Debug("the renderer's own context cannot present into the window (" + why +
+                       "); the window opens again with a context of its own");
+    DropRendererBeforeWindow();
+    // Opening a window starts SDL's video again, which the sound's opening must not overlap.
+    SettleAudio(true);
+    std::string error;
+    std::unique_ptr<engine::sdl::Window> window = OpenWindow(config_, true, 0, error);
+    if (!window) {
+        engine::Log::Error(error);
+        closed_ = true;
+        return;
+    }
+    pump_.reset();
+    window_ = std::move(window);
+    pump_ = std::make_unique<engine::sdl::EventPump>(*window_, controllers_);
+    rendererSize_ = window_->DrawableSize();
+    engine::Input::SetScreenSize(rendererSize_.x, rendererSize_.y);
 }
 
 void Frontend::MakeRenderer(glm::ivec2 drawable) {
@@ -173,14 +264,18 @@ void Frontend::WaitForRenderer() {
     // starts once it is open (a frame or two later at most).
     SettleAudio(false);
     if (rendererThread_.joinable()) {
-        rendererThread_.join();
-        for (const engine::LogLine& line : rendererLog_) engine::Log::Write(line.level, line.text);
-        rendererLog_.clear();
-        window_->MakeCurrent();
-        if (!renderer_) MakeRenderer(rendererSize_);
+        JoinRendererThread();
+        if (contextBeforeWindow_)
+            AdoptRendererContext();
+        else
+            window_->MakeCurrent();
+        if (!renderer_ && !closed_) MakeRenderer(rendererSize_);
     }
     rendererInstalled_ = true;
     engine::Graphics::SetBackend(renderer_.get());
+    if (contextMs_ > 0.0)
+        engine::Log::Debug("the renderer's GL context made before the window in " +
+                           std::to_string(std::lround(contextMs_)) + " ms");
     engine::Log::Debug("renderer made in " + std::to_string(std::lround(makeMs_)) +
                        " ms and its first frame's shaders compiled in " +
                        std::to_string(std::lround(warmUpMs_)) + " ms");
@@ -255,6 +350,7 @@ bool Frontend::pacedBySwap() const {
 
 void Frontend::EndFrame(engine::World&) {
     WaitForRenderer();
+    if (!renderer_) return;  // the window lost its context (told when it did)
     const glm::ivec2 drawable = window_->DrawableSize();
     renderer_->SetPresentTarget(0, drawable.x, drawable.y);
     renderer_->Present();
@@ -279,7 +375,7 @@ bool Frontend::WriteScreenshot(const std::string& file) {
         engine::Log::Error(file + ": " + kNothingDrawn);
         return false;
     }
-    return WritePng(file, *renderer_);
+    return renderer_ && WritePng(file, *renderer_);
 }
 
 }  // namespace app

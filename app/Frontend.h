@@ -22,6 +22,7 @@ class GlRenderBackend;
 }
 namespace sdl {
 class Window;
+class X11EglContext;
 class EventPump;
 class Controllers;
 class MixerAudio;
@@ -67,9 +68,10 @@ public:
     bool WriteScreenshot(const std::string& file);
 
     // The renderer is made, and the shaders of a first frame compiled, on a thread of its own
-    // that holds the GL context while the caller builds the scene. This waits for it and makes
-    // the context current here again; everything that draws or touches the window calls it first
-    // (so must anything else that uses GL on this thread after Open).
+    // that holds the GL context while the caller builds the scene (on an X display that thread
+    // starts before the window opens, in a context of its own that the window then takes). This
+    // waits for it and makes the context current here again; everything that draws or touches
+    // the window calls it first (so must anything else that uses GL on this thread after Open).
     void WaitForRenderer();
 
     engine::sdl::Window& window() {
@@ -90,6 +92,16 @@ private:
     // (or without sound).
     bool SettleAudio(bool wait);
     void StartRenderer(glm::ivec2 drawable);
+    // Before the window exists: the renderer's thread makes its own context (the GL driver's
+    // start-up with it) and the renderer in it, for a drawable of `size` pixels.
+    void StartRendererBeforeWindow(glm::ivec2 size);
+    // The window takes the context the renderer was made in; where it cannot, the renderer and
+    // that context go and the window is opened again with a context of its own.
+    void AdoptRendererContext();
+    // Joins the renderer's thread (if running) and tells what it logged.
+    void JoinRendererThread();
+    // The renderer made in its own context goes, and that context with it.
+    void DropRendererBeforeWindow();
     // On whichever thread holds the context.
     void MakeRenderer(glm::ivec2 drawable);
 
@@ -97,7 +109,13 @@ private:
     std::unique_ptr<engine::sdl::Window> window_;
     std::unique_ptr<engine::gl::GlRenderBackend> renderer_;  // made and destroyed with the context
     std::thread rendererThread_;  // makes renderer_ while it runs; only it uses GL and the window
-    glm::ivec2 rendererSize_{0};  // the drawable the renderer was warmed up for
+    // Made by the renderer's thread before the window opened; given to the window once joined.
+    std::unique_ptr<engine::sdl::X11EglContext> earlyContext_;
+    bool contextBeforeWindow_ = false;          // the renderer's thread makes its own context
+    bool earlyMade_ = false;                    // and it was made (set by that thread)
+    std::string earlyError_;                    // why it was not
+    glm::ivec2 rendererSize_{0};                // the drawable the renderer was warmed up for
+    double contextMs_ = 0.0;                    // the early context's making, 0 without one
     double makeMs_ = 0.0, warmUpMs_ = 0.0;      // the renderer thread's own timing
     std::vector<engine::LogLine> rendererLog_;  // what the renderer's thread logged
     bool rendererInstalled_ = false;            // the engine draws through renderer_

@@ -3,7 +3,8 @@
 // content has no mesh yet, each renderer is given the primitive of its collider (tiles, islands,
 // runners, the water), so the frame holds what a dressed race will.
 //   BM_GlRaceFrame           the GL backend drawing one captured race frame (all passes, GPU
-//                            finished); counters: draw calls, instances, triangles
+//                            finished); counters: draw calls, instances, triangles (colour
+//                            passes), shadow casters
 //   BM_BareInstancedDraw     the triangles the GL backend draws of the same frame (its colour
 //                            passes': in view, not faded away), one flat instanced call per mesh,
 //                            into a target like the GL backend's picture: same size, same
@@ -182,6 +183,7 @@ void BM_GlRaceFrame(benchmark::State& state) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["instances"] = s.instances;
     state.counters["triangles"] = s.triangles;
+    state.counters["shadow_casters"] = s.shadowCasters;
     state.counters["frame_draws"] = static_cast<double>(race.camera.draws.size());
     state.counters["msaa"] = race.gl->msaaSamples();
 }

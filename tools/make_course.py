@@ -13,8 +13,11 @@ GEN = "tools/make_course.py"
 UP = [-90, 0, 0]  # turns an effect's forward (+z) to world up
 
 
-def renderer(mesh, material):
-    return {"MeshRenderer": {"mesh": "meshes/" + mesh, "sharedMaterial": "materials/" + material}}
+def renderer(mesh, material, casts_shadows=True):
+    r = {"mesh": "meshes/" + mesh, "sharedMaterial": "materials/" + material}
+    if not casts_shadows:
+        r["castShadows"] = False
+    return {"MeshRenderer": r}
 
 
 def fx(**settings):
@@ -118,7 +121,8 @@ def finish_island():
 def tile(name, component, material, comment, placement=PUFF, movement=BUBBLES, lays=True):
     return {
         "name": name, "layer": "Hexagon",
-        "components": dict(renderer("tile", material), **{
+        # Tiles lie flat side by side at one height: their shadows would fall only into the gaps.
+        "components": dict(renderer("tile", material, casts_shadows=False), **{
             "HexPrismCollider": {"radius": 0.5, "height": 0.2},
             "BoxCollider": {"size": [0.8, 1, 0.8], "center": [0, 0.5, 0], "isTrigger": True},
             component: {"placementParticle": "Placement", "movementParticle": "Movement"}}),

@@ -16,6 +16,15 @@ bool GlFrustum::Sees(const glm::vec3& c, float r) const {
     return true;
 }
 
+bool GlFrustum::SeesSweep(const glm::vec3& from, const glm::vec3& to, float r) const {
+    // Outside when both ends are wholly behind one plane (the whole sweep is, then): a sweep
+    // past a corner may be kept for nothing, none that is inside is dropped.
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), from) + p.w < -r && glm::dot(glm::vec3(p), to) + p.w < -r)
+            return false;
+    return true;
+}
+
 MeshInstance InstanceOf(const CameraFrame& f, const MeshDraw& d, glm::vec4* deepWater) {
     MeshInstance inst;
     inst.model = d.model;

@@ -17,6 +17,8 @@ struct GlFrustum {
     std::array<glm::vec4, 6> planes;
     explicit GlFrustum(const glm::mat4& viewProj);
     bool Sees(const glm::vec3& centre, float radius) const;
+    // Whether any of the sphere of `radius` moved from `from` to `to` may be inside.
+    bool SeesSweep(const glm::vec3& from, const glm::vec3& to, float radius) const;
 };
 
 // `d`'s instance with its material's numbers from `f`; `deepWater` gets its _DeepWater when

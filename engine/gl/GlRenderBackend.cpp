@@ -36,6 +36,8 @@ constexpr float kSeaSwell = 0.1f;
 constexpr glm::vec3 kFoam{0.92f, 0.97f, 1.0f};
 // How far past the terminator the sun's light wraps (as in the mesh shaders), cos units.
 constexpr float kWrap = 0.35f;
+// A sun lower than this (the sine of its height) has shadows too long to follow to the ground.
+constexpr float kMinSunHeight = 0.05f;
 // The sun of a frame without a directional light: from behind the camera's
 // left, high.
 constexpr glm::vec3 kDefaultSunForward{0.35f, -0.8f, 0.45f};
@@ -187,12 +189,14 @@ bool FramebufferComplete(const char* what) {
 }
 
 // A shadow map of `size` x `size` texels and a framebuffer that draws only into it. It compares
-// in the sampler, filtered linearly so that each tap is a 2 x 2 blend of compares.
+// in the sampler, filtered linearly so that each tap is a 2 x 2 blend of compares. Float depths:
+// a software sampler reads them as they are, where 24-bit ones are unpacked for every texel of
+// every tap.
 void MakeShadowTarget(int size, GLuint& texture, GLuint& fbo) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -261,7 +265,36 @@ struct GlRenderBackend::Impl {
     // [kind][textured][local lights]: a software rasteriser runs every instruction of a
     // program on every pixel it shades, so surfaces without a texture skip the fetch and frames
     // without point or spot lights skip their loop (the unlit programs ignore the last index).
+    // Unlit surfaces without a texture (the runners' eyes, the finish's lamps: few pixels) draw
+    // with the textured program and the white texture, so that the first picture waits on one
+    // unlit program, not two.
     MeshProgram programs[3][2][2];
+    bool programTried[3][2][2] = {};  // built, or failed to build (logged once)
+
+    // Built at its first use; empty when it does not build.
+    const MeshProgram& Program(Kind kind, bool textured, bool lights) {
+        if (kind == Kind::Unlit) {
+            textured = true;
+            lights = false;
+        }
+        MeshProgram& p = programs[static_cast<int>(kind)][textured][lights];
+        bool& tried = programTried[static_cast<int>(kind)][textured][lights];
+        if (tried) return p;
+        tried = true;
+        std::string name = kind == Kind::Lit ? "lit" : kind == Kind::Water ? "water" : "unlit";
+        std::string defines = kind == Kind::Unlit ? "" : "#define LIT 1\n";
+        if (kind == Kind::Water) defines += "#define WATER 1\n";
+        if (textured) {
+            name += ", textured";
+            defines += "#define TEXTURED 1\n";
+        }
+        if (lights) {
+            name += ", lights";
+            defines += "#define LOCAL_LIGHTS 1\n";
+        }
+        p.Build(name.c_str(), defines.c_str(), shaders::kMeshFragment);
+        return p;
+    }
     GlShader depth, particles, blit;
     // The multisampled picture into the single-sampled one, where the context can sample a
     // multisampled texture (desktop GL; OpenGL ES 3.0 cannot, and resolves by glBlitFramebuffer).
@@ -425,26 +458,12 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
         }
     }
 
-    for (const Kind kind : {Kind::Lit, Kind::Unlit, Kind::Water})
-        for (const bool textured : {false, true})
-            for (const bool lights : {false, true}) {
-                if (kind == Kind::Unlit && lights) continue;
-                std::string name = kind == Kind::Lit     ? "lit"
-                                   : kind == Kind::Water ? "water"
-                                                         : "unlit";
-                std::string defines = kind == Kind::Unlit ? "" : "#define LIT 1\n";
-                if (kind == Kind::Water) defines += "#define WATER 1\n";
-                if (textured) {
-                    name += ", textured";
-                    defines += "#define TEXTURED 1\n";
-                }
-                if (lights) {
-                    name += ", lights";
-                    defines += "#define LOCAL_LIGHTS 1\n";
-                }
-                m.programs[static_cast<int>(kind)][textured][lights].Build(
-                    name.c_str(), defines.c_str(), shaders::kMeshFragment);
-            }
+    // What a race's first frame draws with; the rest (textured lit surfaces, point and spot
+    // lights) are built at their first use: each program built costs the first picture a
+    // compilation.
+    m.Program(Kind::Lit, false, false);
+    m.Program(Kind::Unlit, true, false);
+    m.Program(Kind::Water, false, false);
     if (m.depth.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment))
         m.depthViewProj = m.depth.Uniform("uViewProj");
     if (m.particles.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
@@ -578,13 +597,14 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
                 highest = std::max(highest, centre.y + radius);
             }
         }
-        if (shadows && kind == Kind::Lit && !transparent)
+        if (shadows && d.castsShadows && kind == Kind::Lit && !transparent)
             m.casters.push_back({gm, inst, centre, radius});
     }
 
     // The shadow map covers the part of the camera's frustum, out to kShadowDistance, between
     // those heights: the course in view, not the sky above it or the sea bed under it, so that
     // its texels are spent where shadows fall.
+    const float shadowBottom = std::max(lowest, seaLevel - kSeaSwell);
     glm::mat4 lightViewProj(1.0f);
     if (shadows) {
         const glm::mat4 inv = glm::inverse(viewProj);
@@ -604,8 +624,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const glm::vec3 up =
             std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
-        const float bottom = std::max(lowest, seaLevel - kSeaSwell);
-        const std::vector<glm::vec3>& inView = ClipToHeights(corners, bottom, highest, m.fitPoints);
+        const std::vector<glm::vec3>& inView =
+            ClipToHeights(corners, shadowBottom, highest, m.fitPoints);
         glm::vec3 lo(1e30f), hi(-1e30f);
         for (const glm::vec3& c : inView) {
             const glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
@@ -617,10 +637,20 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
             lightView;
     }
+    // A caster's shadow runs from it down the sun's rays to the lowest height that takes shadows
+    // in view: one whose whole run is outside the camera's frustum shades nothing seen.
+    const bool sweep = sunForward.y < -kMinSunHeight;
     const GlFrustum lightFrustum(lightViewProj);
-    for (const Caster& c : m.casters)
-        if (lightFrustum.Sees(c.centre, c.radius))
-            m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
+    for (const Caster& c : m.casters) {
+        if (!lightFrustum.Sees(c.centre, c.radius)) continue;
+        if (sweep) {
+            const float run = (c.centre.y + c.radius - shadowBottom) / -sunForward.y;
+            if (run < 0.0f ||
+                !viewFrustum.SeesSweep(c.centre, c.centre + sunForward * run, c.radius))
+                continue;
+        }
+        m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -768,8 +798,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform3fv(p.foamColor, 1, glm::value_ptr(foam));
     };
     auto programFor = [&](const Batch& b) -> const MeshProgram& {
-        const bool lights = lightCount > 0 && b.kind != Kind::Unlit;
-        return m.programs[static_cast<int>(b.kind)][b.texture != 0][lights];
+        return m.Program(b.kind, b.texture != 0, lightCount > 0);
     };
     auto drawPass = [&](bool transparent, bool waterPass) {
         const MeshProgram* current = nullptr;

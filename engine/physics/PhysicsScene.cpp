@@ -457,6 +457,7 @@ PhysicsScene::PhysicsScene(World& world)
 
 PhysicsScene::~PhysicsScene() {
     for (auto& e : entries_) {
+        if (!e) continue;
         if (e->leaf) trees_[static_cast<size_t>(e->layer)].remove(e->leaf);
         e->collider->entry_ = nullptr;
         e->transform->colliders_ = nullptr;
@@ -472,6 +473,7 @@ PhysicsScene::~PhysicsScene() {
 
 void PhysicsScene::DrawGizmos() const {
     for (const auto& e : entries_) {
+        if (!e) continue;
         const Collider& c = *e->collider;
         const Color colour = e->trigger ? Color::Yellow() : Color::Green();
         const glm::vec3 at = c.WorldCenter();
@@ -513,7 +515,7 @@ PhysicsScene& PhysicsScene::Get(World& world) {
 }
 
 void PhysicsScene::DropIfEmpty() {
-    if (inStep_ || !entries_.empty() || !bodies_.empty()) return;
+    if (inStep_ || ColliderCount() != 0 || !bodies_.empty()) return;
     world_.RemovePhaseHook(hook_);
     Scenes().erase(&world_);  // deletes this scene; nothing may follow
 }
@@ -576,7 +578,8 @@ void PhysicsScene::Remove(Collider& c) {
     c.keptShapeDesc_ = e->shape;
     // The entry's Bullet object still names the shape; nothing reads it again before the entry
     // is made anew (NewEntry).
-    std::unique_ptr<ColliderEntry> owned = SwapRemove(entries_, e->index);
+    std::unique_ptr<ColliderEntry> owned = std::move(entries_[e->index]);
+    entryGaps_.push_back(e->index);
     // Trigger pairs of the last step and the lists of changed, moved and new entries may still
     // point at the entry until the next pass.
     if (owned->pairs.empty() && !owned->changed && !owned->moveListed && !owned->leafPending)
@@ -773,6 +776,19 @@ void PhysicsScene::DropDeadLeaves() {
     deadLeaves_.clear();
 }
 
+void PhysicsScene::CloseEntryGaps() {
+    for (const size_t gap : entryGaps_) {
+        while (!entries_.empty() && !entries_.back()) entries_.pop_back();
+        // A place at or past the end went with the empty ones behind it.
+        if (gap >= entries_.size() || entries_[gap]) continue;
+        entries_[gap] = std::move(entries_.back());
+        entries_[gap]->index = gap;
+        entries_.pop_back();
+    }
+    entryGaps_.clear();
+    while (!entries_.empty() && !entries_.back()) entries_.pop_back();
+}
+
 void PhysicsScene::InsertPendingLeaves() {
     if (pendingLeaves_.empty()) return;
     // Sorted by (layer, id) on keys read once per entry: a comparison that read the entries
@@ -841,6 +857,7 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
 
 void PhysicsScene::Sync(bool step) {
     constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
+    CloseEntryGaps();
     DropDeadLeaves();
     // An entry is brought up to date once a sync, whichever of the lists below hold it: nothing
     // in here changes it again, and with thousands of new tiles each look is a cache miss.

@@ -117,7 +117,7 @@ public:
     // Called through Transform when an object with colliders moves.
     void NoteMoved(detail::ColliderEntry& e);
 
-    size_t ColliderCount() const { return entries_.size(); }
+    size_t ColliderCount() const { return entries_.size() - entryGaps_.size(); }
     // Outlines every enabled collider as debug lines (Gizmos): solid ones green, triggers yellow;
     // spheres and capsules as their bounding boxes.
     void DrawGizmos() const;
@@ -147,6 +147,7 @@ private:
     void FollowTransform(detail::ColliderEntry& e, bool leafNow = true);
     void InsertPendingLeaves();
     void DropDeadLeaves();
+    void CloseEntryGaps();
     std::unique_ptr<detail::ColliderEntry> NewEntry();
     void Recycle(std::unique_ptr<detail::ColliderEntry> e);
     void SetShape(detail::ColliderEntry& e, std::unique_ptr<btCollisionShape> shape);
@@ -197,7 +198,12 @@ private:
     std::vector<btCollisionAlgorithm*> algorithms_ =
         std::vector<btCollisionAlgorithm*>(kShapeTypes * kShapeTypes, nullptr);  // by shape kinds
     std::array<btDbvt, 32> trees_;
+    // The enabled colliders, in no order. One that leaves leaves an empty place, filled from the
+    // back at the next sync (CloseEntryGaps): when a level's tiles go back, the places behind
+    // them are mostly empty too, so no entry is moved (each move writes to an entry out of the
+    // cache).
     std::vector<std::unique_ptr<detail::ColliderEntry>> entries_;
+    std::vector<size_t> entryGaps_;  // empty places in entries_, in the order they were left
     std::vector<std::unique_ptr<detail::ColliderEntry>> graveyard_;     // freed after the next pass
     std::vector<std::unique_ptr<detail::ColliderEntry>> spareEntries_;  // freed, for reuse
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;

@@ -131,6 +131,7 @@ void Camera::BuildFrame(const RenderScene& scene, CameraFrame& f) const {
         d.object = &r->gameObject();
         d.mesh = r->mesh.get();
         d.model = r->transform().localToWorldMatrix();
+        d.castsShadows = r->castShadows;
         if (const Material* m = r->drawnMaterial()) AddMaterial(*m, f, d);
         f.draws.push_back(d);
     }

@@ -15,6 +15,10 @@ class MeshRenderer : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> sharedMaterial;
+    // Whether it is drawn into the directional light's shadow map. Floor pieces that lie flat
+    // beside one another at one height (the laid and bridge tiles) shade nothing anyone sees but
+    // the gaps between them, and are most of the course's casters.
+    bool castShadows = true;
 
     // This renderer's own material: on first access a copy of sharedMaterial (or an empty
     // material when there is none) that then replaces sharedMaterial for this renderer alone.
@@ -35,6 +39,7 @@ public:
     static void Reflect(B& t) {
         t.Field("mesh", &MeshRenderer::mesh);
         t.Field("sharedMaterial", &MeshRenderer::sharedMaterial);
+        t.Field("castShadows", &MeshRenderer::castShadows);
     }
 
 private:

@@ -51,6 +51,7 @@ struct MeshDraw {
     // The material's colours and floats: CameraFrame::properties[first, first + count).
     uint32_t firstProperty = 0, propertyCount = 0;
     glm::mat4 model{1.0f};
+    bool castsShadows = true;  // MeshRenderer::castShadows
 };
 
 enum class LightType { Directional, Point, Spot };

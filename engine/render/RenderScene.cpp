@@ -35,6 +35,12 @@ void RenderScene::List<T>::Remove(T* t) {
         items[i]->renderListIndex_ = i;
     }
     items.pop_back();
+    // When a level's tiles leave in the order they came, the items moved into their places are
+    // the ones before the back, in turn: ask for one a few removals ahead, whose place is written
+    // then (thousands of renderers are out of the cache by the time they move).
+    constexpr size_t kAhead = 8;
+    if (items.size() > kAhead)
+        __builtin_prefetch(&items[items.size() - kAhead]->renderListIndex_, 1);
 }
 
 template <class T>

@@ -43,8 +43,8 @@ void Hexagon::OnDisable() {
     // Back in the pool: no wait or sink left over for its next placing.
     world().tweens().Kill(gameObject());
     _useCounter = 0;
-    if (movementParticle) movementParticle->gameObject().SetActive(false);
-    if (placementParticle) placementParticle->gameObject().SetActive(false);
+    SwitchOff(movementParticle, _movementObject);
+    SwitchOff(placementParticle, _placementObject);
 }
 
 void Hexagon::Reset() {

@@ -36,6 +36,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void PrefetchForDisable(int depth) const override {
+        if (depth != 0) return;
+        PrefetchSwitchOff(movementParticle, _movementObject);
+        PrefetchSwitchOff(placementParticle, _placementObject);
+    }
     void OnTriggerEnter(engine::Collider& other) override;
 
     void FadeOut(std::function<void()> callback);
@@ -49,6 +54,7 @@ public:
     }
 
 private:
+    EffectObject _movementObject, _placementObject;  // seen from the effect handles
     void ResetAndDestroy();
     // Counted twice: the wait before the sink, unless one is already running. A second entry
     // within the first second after enabling waits from the enabling, not from the entry.

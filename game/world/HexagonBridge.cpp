@@ -46,8 +46,8 @@ void HexagonBridge::Reset() {
 void HexagonBridge::OnDisable() {
     // A tile given back mid-cycle comes out of the pool whole, with no wait or sink left over.
     world().tweens().Kill(gameObject());
-    if (movementParticle) movementParticle->gameObject().SetActive(false);
-    if (placementParticle) placementParticle->gameObject().SetActive(false);
+    SwitchOff(movementParticle, _movementObject);
+    SwitchOff(placementParticle, _placementObject);
 }
 
 void HexagonBridge::OnTriggerEnter(engine::Collider& other) {

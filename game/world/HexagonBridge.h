@@ -37,6 +37,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void PrefetchForDisable(int depth) const override {
+        if (depth != 0) return;
+        PrefetchSwitchOff(movementParticle, _movementObject);
+        PrefetchSwitchOff(placementParticle, _placementObject);
+    }
     void OnTriggerEnter(engine::Collider& other) override;
 
     void FadeOut(std::function<void()> callback);
@@ -51,6 +56,7 @@ public:
     }
 
 private:
+    EffectObject _movementObject, _placementObject;  // seen from the effect handles
     void SetCollidersEnabled(bool on);
     // Calls `then` once `seconds` of physics steps have passed, unless the tile goes first.
     void After(float seconds, std::function<void()> then);

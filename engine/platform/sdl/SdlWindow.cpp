@@ -1,9 +1,13 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
 #include <vector>
+
+#include "engine/platform/sdl/GlDrivers.h"
+#include "engine/platform/sdl/X11EglContext.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -46,10 +50,6 @@ void SetAttributes(const ContextAsk& ask) {
 }
 
 #ifdef HEXWAY_PIN_GL_DRIVERS
-// Mesa's drivers (and the D-Bus library SDL talks to the desktop through) keep allocations to the
-// end of the process that the leak checker cannot tell from ours once the driver is unloaded (its
-// frames then have no module name to suppress by). Sanitizer builds keep every loaded driver loaded
-// and suppress leaks from inside it.
 int PinDriver(dl_phdr_info* info, size_t, void*) {
     if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
         dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
@@ -64,6 +64,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:_dri.so\nleak:libdbus-1.so\n";
 }
 #endif
+
+void KeepGlDriversLoaded() {
+#ifdef HEXWAY_PIN_GL_DRIVERS
+    dl_iterate_phdr(PinDriver, nullptr);
+#endif
+}
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
     if (config.width <= 0 || config.height <= 0) {
@@ -88,11 +94,26 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     if (config.msaaSamples > 0) asks.push_back({gles, config.msaaSamples});
     asks.push_back({gles, 0});
 
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    Uint32 flags = config.glContext ? SDL_WINDOW_OPENGL : 0;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
+    w->vsyncAsked_ = config.vsync;
+    if (!config.glContext) {
+        if (config.x11Visual != 0)
+            SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID,
+                        std::to_string(config.x11Visual).c_str());
+        w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+        // Windows opened later (with a context of their own) pick their visual for it.
+        if (config.x11Visual != 0) SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+        if (!w->window_) {
+            error = std::string("the window does not open: ") + SDL_GetError();
+            return nullptr;
+        }
+        return w;
+    }
     for (const ContextAsk& ask : asks) {
         SetAttributes(ask);
         w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -120,9 +141,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         error = std::string("the GL context cannot be made current: ") + SDL_GetError();
         return nullptr;
     }
-#ifdef HEXWAY_PIN_GL_DRIVERS
-    dl_iterate_phdr(PinDriver, nullptr);
-#endif
+    KeepGlDriversLoaded();
     // libepoxy resolves GL entry points against the current context on first use; asking the
     // version here checks that it sees one.
     w->glVersion_ = epoxy_gl_version();
@@ -139,7 +158,31 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     return w;
 }
 
+bool Window::Adopt(std::unique_ptr<X11EglContext>& context, std::string& error) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+        error = std::string("not an X window (video driver ") +
+                (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + ")";
+        return false;
+    }
+#ifdef SDL_VIDEO_DRIVER_X11
+    if (!context->BindWindow(static_cast<unsigned long>(info.info.x11.window), error)) return false;
+    egl_ = std::move(context);
+    gles_ = egl_->IsGles();
+    glVersion_ = egl_->GlVersion();
+    samples_ = 0;
+    SetVsync(vsyncAsked_);
+    return true;
+#else
+    (void)context;
+    error = "this build of SDL has no X11 windows";
+    return false;
+#endif
+}
+
 Window::~Window() {
+    egl_.reset();  // its surface before the window
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -158,14 +201,19 @@ glm::ivec2 Window::WindowSize() const {
 }
 
 void Window::SwapBuffers() {
-    SDL_GL_SwapWindow(window_);
+    if (egl_)
+        egl_->SwapBuffers();
+    else
+        SDL_GL_SwapWindow(window_);
 }
 
 bool Window::MakeCurrent() {
+    if (egl_) return egl_->MakeCurrent();
     return SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
 bool Window::ReleaseContext() {
+    if (egl_) return egl_->ReleaseContext();
     return SDL_GL_MakeCurrent(window_, nullptr) == 0;
 }
 
@@ -184,7 +232,8 @@ bool Window::IsFullscreen() const {
 }
 
 bool Window::SetVsync(bool vsync) {
-    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0) return false;
+    if (egl_ ? !egl_->SetSwapInterval(vsync ? 1 : 0) : SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0)
+        return false;
     vsync_ = vsync;
     return true;
 }

@@ -22,12 +22,25 @@ struct WindowConfig {
     int msaaSamples = 4;  // asked for; opened without multisampling where it is not offered
     bool vsync = true;
     bool gles = false;  // OpenGL ES 3.0 instead of OpenGL 3.3 core (always so in the browser)
+    // False: the window opens without a context of its own and waits for one made elsewhere
+    // (Adopt); until then it has nothing to draw into.
+    bool glContext = true;
+    // The X visual to make the window with, that of a context made elsewhere (0: SDL's choice).
+    unsigned long x11Visual = 0;
 };
+
+class X11EglContext;
 
 class Window {
 public:
-    // The window with its context current; nullptr with `error` saying what failed.
+    // The window with its context current (unless `glContext` is off); nullptr with `error`
+    // saying what failed.
     static std::unique_ptr<Window> Open(const WindowConfig& config, std::string& error);
+    // A window opened without a context takes `context`, made before it on any thread and now
+    // current on none, as its own: current here and presenting into this window from now on.
+    // False with `error` (and `context` left to the caller) when this is not an X window or its
+    // format is not the context's.
+    bool Adopt(std::unique_ptr<X11EglContext>& context, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -71,7 +84,9 @@ public:
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;  // SDL_GLContext
+    void* context_ = nullptr;             // SDL_GLContext
+    std::unique_ptr<X11EglContext> egl_;  // instead of context_, once adopted
+    bool vsyncAsked_ = true;
     bool gles_ = false;
     bool vsync_ = false;
     int samples_ = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/TextMesh.h"
 #include "tests/engine/gl/GlFixture.h"
@@ -151,27 +153,53 @@ TEST_P(GlRenderBackendTest, AFadedTileBlendsTowardTheWaterUnderIt) {
 
 // Sun at 45 degrees from +x; a box above a lit floor: the floor where its shadow falls is darker
 // than the same floor in the open, and exactly as bright once the sun casts no shadow.
+// A caster's shadow darkens the floor where the sun's ray through it lands, also when the caster
+// itself is out of view; a renderer that casts no shadows and a sun without them leave the floor
+// lit.
 TEST_P(GlRenderBackendTest, AShadowedPixelIsDarkerThanTheSameSurfaceLit) {
     RenderSettings::ambientLight = Color(0.25f, 0.25f, 0.25f);
     Add("floor", Mesh::Plane(30.0f, 1), MakeMaterial("Standard", Color::White()), {0, 0, 0});
-    const glm::vec3 boxAt(0.0f, 2.0f, 0.0f);
-    Add("box", Mesh::Box(glm::vec3(1.0f)), MakeMaterial("Standard", Color::White()), boxAt);
     SceneObject& sunObj = world->CreateObject("sun");
     sunObj.transform().SetEulerAngles({45.0f, 90.0f, 0.0f});
     Light& sun = sunObj.AddComponent<Light>();
-    sun.shadows = true;
     const glm::vec3 d = sunObj.transform().forward();
     ASSERT_LT(d.y, -0.5f);
-    const glm::vec3 shadowed = boxAt + d * (boxAt.y / -d.y);
+    // Where the shadow falls, in view.
+    const glm::vec3 shadowed(2.0f, 0.0f, 0.0f);
     const glm::vec3 open = shadowed - glm::vec3(5.0f, 0.0f, 0.0f);
-    Draw();
-    const float dark = AtWorld(shadowed).Luma(), lit = AtWorld(open).Luma();
-    EXPECT_LT(dark, lit * 0.75f) << "shadowed " << dark << " lit " << lit;
-    EXPECT_GT(dark, 0.05f);  // the ambient term still reaches it
-
-    sun.shadows = false;
-    Draw();
-    EXPECT_NEAR(AtWorld(shadowed).Luma(), AtWorld(open).Luma(), 2.0f / 255.0f);
+    struct Case {
+        const char* what;
+        float height;  // of the caster over the shadowed point, along the sun's ray
+        bool castShadows, sunShadows, dark;
+    };
+    const Case cases[] = {
+        {"a box over the floor", 2.0f, true, true, true},
+        {"a box out of view up the sun's ray", 12.0f, true, true, true},
+        {"a box that casts no shadows", 2.0f, false, true, false},
+        {"a sun without shadows", 2.0f, true, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const glm::vec3 boxAt = shadowed - d * (k.height / -d.y);
+        MeshRenderer& box =
+            Add("box", Mesh::Box(glm::vec3(1.0f)), MakeMaterial("Standard", Color::White()), boxAt);
+        box.castShadows = k.castShadows;
+        sun.shadows = k.sunShadows;
+        const glm::vec3 onScreen = camera->WorldToScreenPoint(boxAt);
+        const bool inView = onScreen.z > 0.0f && onScreen.x >= 0.0f &&
+                            onScreen.x < static_cast<float>(kWidth) && onScreen.y >= 0.0f &&
+                            onScreen.y < static_cast<float>(kHeight);
+        EXPECT_EQ(inView, k.height < 5.0f) << "the caster is where the case says";
+        Draw();
+        const float dark = AtWorld(shadowed).Luma(), lit = AtWorld(open).Luma();
+        if (k.dark) {
+            EXPECT_LT(dark, lit * 0.75f) << "shadowed " << dark << " lit " << lit;
+            EXPECT_GT(dark, 0.05f);  // the ambient term still reaches it
+        } else {
+            EXPECT_NEAR(dark, lit, 2.0f / 255.0f);
+        }
+        world->DestroyImmediate(box.gameObject());
+    }
     RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
 }
 
@@ -370,6 +398,40 @@ TEST_P(GlRenderBackendTest, ASecondCamerasSeaShowsOverTheFirstCamerasWater) {
     EXPECT_GT(open.b, open.r + 0.2f)
         << "the first camera's red sea shows: " << open.r << " " << open.b;
     EXPECT_GT(AtWorld({0.0f, 0.0f, -1.1f}).Luma(), open.Luma() + 0.15f) << "no shore band";
+}
+
+// A textured surface (a flag) shows its texels times its tint, exactly as a surface without a
+// texture in the product's colour does, lit or unlit: unlit surfaces without a texture draw with
+// the white texture, and the lit textured program is built only when first drawn.
+TEST_P(GlRenderBackendTest, ATexturedSurfaceShowsItsTexelsTimesItsTintLitOrUnlit) {
+    const Color texel(0.8f, 0.4f, 0.6f), tint(0.5f, 1.0f, 0.5f);
+    const Color product(texel.r * tint.r, texel.g * tint.g, texel.b * tint.b);
+    constexpr int kSide = 4;
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < kSide * kSide; ++i)
+        for (const float c : {texel.r, texel.g, texel.b, 1.0f})
+            rgba.push_back(static_cast<uint8_t>(std::lround(c * 255.0f)));
+    const std::shared_ptr<Texture> texture =
+        Texture::FromPixels(kSide, kSide, std::move(rgba), "solid");
+    auto mesh = Mesh::HexPrism(0.6f, 0.2f);
+    struct Case {
+        const char* shader;
+        float x;  // world units
+    };
+    const Case cases[] = {{"Unlit", -2.4f}, {"Standard", 0.8f}};
+    for (const Case& c : cases) {
+        Add("textured", mesh, MakeMaterial(c.shader, tint), {c.x, 0, 0})
+            .material()
+            .SetTexture("_MainTex", texture);
+        Add("plain", mesh, MakeMaterial(c.shader, product), {c.x + 1.6f, 0, 0});
+    }
+    Draw();
+    for (const Case& c : cases) {
+        const Rgb textured = AtWorld({c.x, 0.1f, 0.0f}), plain = AtWorld({c.x + 1.6f, 0.1f, 0.0f});
+        ExpectNear(textured, Color(plain.r, plain.g, plain.b), kByte, c.shader);
+        if (std::string(c.shader) == "Unlit") ExpectNear(plain, product, kByte, c.shader);
+    }
+    EXPECT_EQ(backend->lastFrameStats().meshBatches, 4);
 }
 
 // With four samples a pixel on a tile's slanted edge is the mean of its samples: a quarter, half

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -91,6 +93,74 @@ TEST(PhysicsSceneTest, LevelAfterLevelTheTreesHoldNoMoreBlocks) {
             << "after level " << level << " ("
             << afterLevel[static_cast<size_t>(level)] - afterLevel[2]
             << " blocks more than after level 2)";
+}
+
+// Colliders leave in every order a race and a clearing make (the last ones, the first ones,
+// scattered, all but one, one coming meanwhile): each one counts as gone at once, and the ones
+// that stay are all still in the world, for the scene's own rays as for a plain Bullet world
+// made from its colliders.
+TEST(PhysicsSceneTest, CollidersLeavingInAnyOrderLeaveTheOthersInTheWorld) {
+    constexpr int kTiles = 24;
+    struct Case {
+        const char* what;
+        bool (*leaves)(int i);
+        bool backwards;  // they leave from the last one down
+    };
+    const Case cases[] = {
+        {"the last ones", [](int i) { return i >= 16; }, false},
+        {"the last ones, from the back", [](int i) { return i >= 16; }, true},
+        {"the first ones", [](int i) { return i < 8; }, false},
+        {"every other one, from the back", [](int i) { return i % 2 == 1; }, true},
+        {"all but the last", [](int i) { return i != kTiles - 1; }, false},
+        {"all but the first, from the back", [](int i) { return i != 0; }, true},
+        {"scattered", [](int i) { return i % 5 == 1 || i % 7 == 3 || i == kTiles - 1; }, false},
+    };
+    const auto at = [](int i) { return glm::vec3(1.2f * static_cast<float>(i), 0.0f, 0.0f); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        std::vector<SceneObject*> tiles;
+        for (int i = 0; i < kTiles; ++i)
+            tiles.push_back(
+                &Hex(w, std::to_string(i), physics_test::kHexagon, at(i), 0.5f, 0.2f, i % 3 == 0));
+        w.Step(kDt);
+        PhysicsScene& scene = *PhysicsScene::Find(w);
+        size_t left = 0;
+        for (int k = 0; k < kTiles; ++k) {
+            const int i = c.backwards ? kTiles - 1 - k : k;
+            if (!c.leaves(i)) continue;
+            tiles[static_cast<size_t>(i)]->SetActive(false);
+            ++left;
+            EXPECT_EQ(scene.ColliderCount(), static_cast<size_t>(kTiles) - left);
+        }
+        // One comes before the next step, over the place of the first; it takes one of the
+        // places left when the scene is next brought up to date, and then leaves from there.
+        SceneObject& late =
+            Hex(w, "late", physics_test::kHexagon, at(0) + glm::vec3(0, 1, 0), 0.5f, 0.2f);
+        for (const bool lateStays : {true, false}) {
+            SCOPED_TRACE(lateStays ? "with the late one" : "after the late one left");
+            if (!lateStays) late.SetActive(false);
+            const size_t count = static_cast<size_t>(kTiles) - left + (lateStays ? 1 : 0);
+            EXPECT_EQ(scene.ColliderCount(), count);
+            for (int i = 0; i < kTiles; ++i) {
+                SCOPED_TRACE(i);
+                std::vector<RaycastHit> own, plain;
+                const glm::vec3 above = at(i) + glm::vec3(0, 3, 0);
+                scene.RaycastAll(above, {0, -1, 0}, 6.0f, ~0u, true, own);
+                scene.RaycastAllPlainBullet(above, {0, -1, 0}, 6.0f, ~0u, true, plain);
+                std::vector<std::string> names, plainNames;
+                for (const RaycastHit& h : own) names.push_back(h.gameObject->name);
+                for (const RaycastHit& h : plain) plainNames.push_back(h.gameObject->name);
+                std::vector<std::string> expected;
+                if (i == 0 && lateStays) expected.push_back("late");
+                if (!c.leaves(i)) expected.push_back(std::to_string(i));
+                EXPECT_EQ(names, expected);
+                EXPECT_EQ(plainNames, expected);
+            }
+            w.Step(kDt);
+            EXPECT_EQ(scene.ColliderCount(), count);
+        }
+    }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(PresentationRulesTest, EachBrokenPieceIsReportedWhereItIs) {
          "null", "PauseSet2Pink.json: soundsOFF is an empty sprite"},
         {"effect", "scenes/main.json", R"("uiSpace": true, )", "",
          "HUD: Countdown/Burst: ParticleSystem under a canvas is not uiSpace"},
-        {"mesh", "prefabs/hexagon.json", R"("mesh": "meshes/tile", )", "",
+        {"mesh", "prefabs/hexagon.json", R"("mesh": "meshes/tile",)", "",
          "prefabs/hexagon.json: .: MeshRenderer has no mesh"},
     };
     for (const Case& c : cases) {
