@@ -283,11 +283,45 @@ bool LayLabel(const LabelDraw& l, const glm::mat4& viewProj, float pixelsPerUnit
 }  // namespace
 
 struct GlRenderBackend::Impl {
-    // [kind][textured][local lights]: a software rasteriser runs every instruction of a
-    // program on every pixel it shades, so surfaces without a texture skip the fetch and frames
-    // without point or spot lights skip their loop (the unlit programs ignore the last index).
-    // [kind][textured][local lights][shadowed]: surfaces no shadow reaches skip the lookup.
+    // [kind][textured][local lights][shadowed]: a software rasteriser runs every instruction of
+    // a program on every pixel it shades, so surfaces without a texture skip the fetch, frames
+    // without point or spot lights skip their loop (the unlit programs ignore that index) and
+    // surfaces no shadow reaches skip the shadow lookup (only lit ones take shadows).
+    // Unlit surfaces without a texture (the runners' eyes, the finish's lamps: few pixels) draw
+    // with the textured program and the white texture, so that the first picture waits on one
+    // unlit program, not two.
     MeshProgram programs[3][2][2][2];
+    bool programTried[3][2][2][2] = {};  // built, or failed to build (logged once)
+
+    // Built at its first use; empty when it does not build.
+    const MeshProgram& Program(Kind kind, bool textured, bool lights, bool shadowed) {
+        if (kind == Kind::Unlit) {
+            textured = true;
+            lights = false;
+        }
+        if (kind != Kind::Lit) shadowed = false;
+        MeshProgram& p = programs[static_cast<int>(kind)][textured][lights][shadowed];
+        bool& tried = programTried[static_cast<int>(kind)][textured][lights][shadowed];
+        if (tried) return p;
+        tried = true;
+        std::string name = kind == Kind::Lit ? "lit" : kind == Kind::Water ? "water" : "unlit";
+        std::string defines = kind == Kind::Unlit ? "" : "#define LIT 1\n";
+        if (kind == Kind::Water) defines += "#define WATER 1\n";
+        if (textured) {
+            name += ", textured";
+            defines += "#define TEXTURED 1\n";
+        }
+        if (lights) {
+            name += ", lights";
+            defines += "#define LOCAL_LIGHTS 1\n";
+        }
+        if (shadowed) {
+            name += ", shadowed";
+            defines += "#define SHADOWED 1\n";
+        }
+        p.Build(name.c_str(), defines.c_str(), shaders::kMeshFragment);
+        return p;
+    }
     GlShader depth, particles, blit;
     // The multisampled picture into the single-sampled one, where the context can sample a
     // multisampled texture (desktop GL; OpenGL ES 3.0 cannot, and resolves by glBlitFramebuffer).
@@ -453,32 +487,13 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
         }
     }
 
-    for (const Kind kind : {Kind::Lit, Kind::Unlit, Kind::Water})
-        for (const bool textured : {false, true})
-            for (const bool lights : {false, true})
-                for (const bool shadowed : {false, true}) {
-                    if (kind == Kind::Unlit && lights) continue;
-                    if (kind != Kind::Lit && shadowed) continue;
-                    std::string name = kind == Kind::Lit     ? "lit"
-                                       : kind == Kind::Water ? "water"
-                                                             : "unlit";
-                    std::string defines = kind == Kind::Unlit ? "" : "#define LIT 1\n";
-                    if (kind == Kind::Water) defines += "#define WATER 1\n";
-                    if (textured) {
-                        name += ", textured";
-                        defines += "#define TEXTURED 1\n";
-                    }
-                    if (lights) {
-                        name += ", lights";
-                        defines += "#define LOCAL_LIGHTS 1\n";
-                    }
-                    if (shadowed) {
-                        name += ", shadowed";
-                        defines += "#define SHADOWED 1\n";
-                    }
-                    m.programs[static_cast<int>(kind)][textured][lights][shadowed].Build(
-                        name.c_str(), defines.c_str(), shaders::kMeshFragment);
-                }
+    // What a race's first frame draws with; the rest (textured lit surfaces, point and spot
+    // lights) are built at their first use: each program built costs the first picture a
+    // compilation.
+    m.Program(Kind::Lit, false, false, true);
+    m.Program(Kind::Lit, false, false, false);
+    m.Program(Kind::Unlit, true, false, false);
+    m.Program(Kind::Water, false, false, false);
     if (m.depth.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment))
         m.depthViewProj = m.depth.Uniform("uViewProj");
     if (m.particles.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
@@ -851,8 +866,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform3fv(p.foamColor, 1, glm::value_ptr(foam));
     };
     auto programFor = [&](const Batch& b) -> const MeshProgram& {
-        const bool lights = lightCount > 0 && b.kind != Kind::Unlit;
-        return m.programs[static_cast<int>(b.kind)][b.texture != 0][lights][b.shadowed];
+        return m.Program(b.kind, b.texture != 0, lightCount > 0, b.shadowed);
     };
     auto drawPass = [&](bool transparent, bool waterPass) {
         const MeshProgram* current = nullptr;

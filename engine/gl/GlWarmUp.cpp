@@ -1,5 +1,6 @@
 #include "engine/gl/GlWarmUp.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,15 +22,19 @@ constexpr float kFieldOfView = 60.0f;        // degrees
 constexpr float kNear = 0.3f, kFar = 50.0f;  // world units
 constexpr float kDrawDepth = 6.0f;           // world units in front of the camera
 constexpr float kDrawSpacing = 1.0f;         // world units between the draws
-constexpr int kSpriteSide = 4;               // pixels
-constexpr float kUiSide = 8.0f;              // pixels: the UI draws' boxes
-constexpr float kTextSize = 24.0f;           // pixels
+// The UI's stand-in sprite: not a power of two a side, as most of the first frame's sprites
+// (the white texture of plain images is one).
+constexpr int kSpriteSide = 6;  // pixels
+// The small frame's side, pixels, where the picture's is not a power of two, and where it is.
+constexpr int kSmallSide = 72, kSmallPowerOfTwo = 64;
+constexpr float kUiSide = 8.0f;     // pixels: the UI draws' boxes
+constexpr float kTextSize = 24.0f;  // pixels
 // Where the floor tile out of every shadow stands (world units, the camera at the origin).
 constexpr glm::vec3 kFloorTileAt{0.0f, -0.5f, 3.5f};
 
 // The camera of a race's first frame: the sun's shadows, the water blending in the shore band's
-// foam, the three mesh shaders, a textured one (the flags), a lit one out of every shadow (the
-// laid tiles away from the runners), a label over a runner.
+// foam, the three mesh shaders, an unlit textured one (the flags), a lit one out of every shadow
+// (the laid tiles away from the runners), a label over a runner.
 CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height) {
     CameraFrame f;
     f.camera = "warm-up";
@@ -61,7 +66,7 @@ CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height)
         f.draws.push_back(d);
         x += kDrawSpacing;
     }
-    MeshDraw flagDraw = f.draws.front();
+    MeshDraw flagDraw = f.draws[1];  // unlit
     flagDraw.texture = &flag;
     flagDraw.model = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, kDrawDepth));
     f.draws.push_back(flagDraw);
@@ -106,24 +111,45 @@ CanvasFrame Canvas(const Texture& sprite, int width, int height, bool textOnly) 
     return c;
 }
 
+std::shared_ptr<Texture> White(int width, int height, const char* name) {
+    return Texture::FromPixels(
+        width, height, std::vector<uint8_t>(static_cast<size_t>(width * height) * 4, 255), name);
+}
+
 }  // namespace
+
+int WarmUpSide(int side) {
+    const bool powerOfTwo = side > 0 && (side & (side - 1)) == 0;
+    return std::min(side, powerOfTwo ? kSmallPowerOfTwo : kSmallSide);
+}
 
 void WarmUp(GlRenderBackend& renderer, int width, int height) {
     if (width <= 0 || height <= 0) return;
     const std::shared_ptr<Mesh> tile = Mesh::HexPrism();
-    const std::shared_ptr<Texture> sprite =
-        Texture::FromPixels(kSpriteSide, kSpriteSide,
-                            std::vector<uint8_t>(kSpriteSide * kSpriteSide * 4, 255), "warm-up");
+    // Two textures: one uploaded as a surface (mipmapped) and again as a sprite would keep its
+    // mip levels, a kind of texture the game never samples.
+    const std::shared_ptr<Texture> flag =
+        White(kWarmUpFlagWidth, kWarmUpFlagHeight, "warm-up flag");
+    const std::shared_ptr<Texture> sprite = White(kSpriteSide, kSpriteSide, "warm-up sprite");
+    const int w = WarmUpSide(width), h = WarmUpSide(height);
     FrameInfo info;
-    info.screenWidth = width;
-    info.screenHeight = height;
+    info.screenWidth = w;
+    info.screenHeight = h;
     renderer.BeginFrame(info);
-    renderer.SubmitCamera(Camera(*tile, *sprite, width, height));
-    renderer.SubmitCanvas(Canvas(*sprite, width, height, false));
-    renderer.SubmitCanvas(Canvas(*sprite, width, height, true));
+    renderer.SubmitCamera(Camera(*tile, *flag, w, h));
+    renderer.SubmitCanvas(Canvas(*sprite, w, h, false));
+    renderer.SubmitCanvas(Canvas(*sprite, w, h, true));
     renderer.EndFrame();
-    renderer.SetPresentTarget(0, width, height);
+    renderer.SetPresentTarget(0, w, h);
     renderer.Present();
+    // The real picture's targets, cleared and resolved once: their memory is the driver's now,
+    // not in the game's first frame.
+    if (w != width || h != height) {
+        info.screenWidth = width;
+        info.screenHeight = height;
+        renderer.BeginFrame(info);
+        renderer.EndFrame();
+    }
     // The drawing itself is done now, not when the game's first frame waits for the picture.
     glFinish();
 }

@@ -175,6 +175,7 @@ bool Window::Adopt(std::unique_ptr<X11EglContext>& context, std::string& error) 
     SetVsync(vsyncAsked_);
     return true;
 #else
+    (void)context;
     error = "this build of SDL has no X11 windows";
     return false;
 #endif

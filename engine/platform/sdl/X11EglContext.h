@@ -54,12 +54,14 @@ public:
 
 private:
     X11EglContext() = default;
-    void* xdisplay_ = nullptr;   // Display*: this context's own connection
-    void* display_ = nullptr;    // EGLDisplay
-    void* config_ = nullptr;     // EGLConfig of the context, its surfaces and the window's visual
-    void* context_ = nullptr;    // EGLContext
-    void* offscreen_ = nullptr;  // EGLSurface (pbuffer) until the window is bound
-    void* window_ = nullptr;     // EGLSurface of the window
+    // The handles (none in a build without X11, where nothing makes a context this way).
+    [[maybe_unused]] void* xdisplay_ = nullptr;  // Display*: this context's own connection
+    [[maybe_unused]] void* display_ = nullptr;   // EGLDisplay
+    // EGLConfig of the context, its surfaces and the window's visual
+    [[maybe_unused]] void* config_ = nullptr;
+    [[maybe_unused]] void* context_ = nullptr;    // EGLContext
+    [[maybe_unused]] void* offscreen_ = nullptr;  // EGLSurface (pbuffer) until the window is bound
+    void* window_ = nullptr;                      // EGLSurface of the window
     unsigned long visual_ = 0;
     bool gles_ = false;
     int glVersion_ = 0;

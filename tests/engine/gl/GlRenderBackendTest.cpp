@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/TextMesh.h"
 #include "tests/engine/gl/GlFixture.h"
@@ -398,6 +400,40 @@ TEST_P(GlRenderBackendTest, ASecondCamerasSeaShowsOverTheFirstCamerasWater) {
     EXPECT_GT(AtWorld({0.0f, 0.0f, -1.1f}).Luma(), open.Luma() + 0.15f) << "no shore band";
 }
 
+// A textured surface (a flag) shows its texels times its tint, exactly as a surface without a
+// texture in the product's colour does, lit or unlit: unlit surfaces without a texture draw with
+// the white texture, and the lit textured program is built only when first drawn.
+TEST_P(GlRenderBackendTest, ATexturedSurfaceShowsItsTexelsTimesItsTintLitOrUnlit) {
+    const Color texel(0.8f, 0.4f, 0.6f), tint(0.5f, 1.0f, 0.5f);
+    const Color product(texel.r * tint.r, texel.g * tint.g, texel.b * tint.b);
+    constexpr int kSide = 4;
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < kSide * kSide; ++i)
+        for (const float c : {texel.r, texel.g, texel.b, 1.0f})
+            rgba.push_back(static_cast<uint8_t>(std::lround(c * 255.0f)));
+    const std::shared_ptr<Texture> texture =
+        Texture::FromPixels(kSide, kSide, std::move(rgba), "solid");
+    auto mesh = Mesh::HexPrism(0.6f, 0.2f);
+    struct Case {
+        const char* shader;
+        float x;  // world units
+    };
+    const Case cases[] = {{"Unlit", -2.4f}, {"Standard", 0.8f}};
+    for (const Case& c : cases) {
+        Add("textured", mesh, MakeMaterial(c.shader, tint), {c.x, 0, 0})
+            .material()
+            .SetTexture("_MainTex", texture);
+        Add("plain", mesh, MakeMaterial(c.shader, product), {c.x + 1.6f, 0, 0});
+    }
+    Draw();
+    for (const Case& c : cases) {
+        const Rgb textured = AtWorld({c.x, 0.1f, 0.0f}), plain = AtWorld({c.x + 1.6f, 0.1f, 0.0f});
+        ExpectNear(textured, Color(plain.r, plain.g, plain.b), kByte, c.shader);
+        if (std::string(c.shader) == "Unlit") ExpectNear(plain, product, kByte, c.shader);
+    }
+    EXPECT_EQ(backend->lastFrameStats().meshBatches, 4);
+}
+
 // With four samples a pixel on a tile's slanted edge is the mean of its samples: a quarter, half
 // or three quarters of the way from the background to the tile, never anything else; and the
 // shader that resolves the picture on desktop GL gives the same picture as the driver's blit.
@@ -518,6 +554,33 @@ TEST_P(GlLabelTest, ALabelDrawsInItsColourWhereItsObjectProjects) {
     ASSERT_FALSE(half.empty());
     EXPECT_NEAR(static_cast<float>(half.height()), 0.5f * static_cast<float>(red.height()), 2.0f);
     EXPECT_NEAR(half.center().x, s.x, 3.0f);
+}
+
+// The renderer uploads only the atlas rows that changed since it last looked: glyphs added after
+// a first upload (another text at another size) draw exactly as a renderer that uploads every
+// row draws them.
+TEST_P(GlLabelTest, GlyphsAddedAfterAnUploadDrawAsFromAFreshOne) {
+    // The first text's glyphs at the atlas's top, the second's in rows below them.
+    GlyphAtlas::Shared().Clear();
+    TextMesh& label = AddLabel("HH", {0.5f, 1.0f, 0.0f}, 0.5f);
+    Draw();
+    label.text = "Wqj";
+    label.characterSize = 0.2f;
+    Draw();
+    const std::vector<uint8_t> afterUpdate = pixels;
+    ASSERT_FALSE(Find(Red).empty());
+    gl::GlBackendOptions options;
+    options.msaaSamples = 0;
+    auto fresh = std::make_unique<gl::GlRenderBackend>(options);
+    std::swap(backend, fresh);
+    Graphics::SetBackend(backend.get());
+    Draw();
+    std::swap(backend, fresh);
+    Graphics::SetBackend(backend.get());
+    ASSERT_EQ(pixels.size(), afterUpdate.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != afterUpdate[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
 }
 
 // A name seen from ever closer grows smoothly on screen, yet its glyphs are made at a few sizes
