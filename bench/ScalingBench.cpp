@@ -109,18 +109,22 @@ struct ScalingCourse {
 };
 
 // The measured parts of the benchmarks below, kept out of line so that a profiler can be told
-// to count only them (valgrind --tool=callgrind --toggle-collect='*Measured*').
+// to count only them (valgrind --tool=callgrind --toggle-collect='*Measured*'), and each ending
+// in a barrier, so that their last call is not a jump that leaves them out of a sampled stack.
 [[gnu::noinline]] void MeasuredFrame(ScalingCourse& course) {
     course.race.world.Step(kDt);
     course.race.Rank();
+    benchmark::ClobberMemory();
 }
 [[gnu::noinline]] void MeasuredClearing(ScalingCourse& course) {
     course.ClearTiles(true);
     course.race.world.Step(kDt);
+    benchmark::ClobberMemory();
 }
 [[gnu::noinline]] void MeasuredLaying(ScalingCourse& course, int tiles) {
     course.Lay(tiles);
     course.race.world.Step(kDt);
+    benchmark::ClobberMemory();
 }
 
 void RaceFrame(benchmark::State& state, int tiles, int runners) {

@@ -39,6 +39,12 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnDestroy() {}
 
+    // Asks the memory, without waiting for it, for what switching the component off reads
+    // outside the component: with `depth` 0 what the component points at, with 1 what that
+    // points at (asked for a little later, once the first has arrived). Overridden by the parts
+    // of a tile, thousands of which go back to the pool at once, out of the cache.
+    virtual void PrefetchForDisable(int depth) const { (void)depth; }
+
     SceneObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     World& world() const;

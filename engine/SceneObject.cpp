@@ -34,12 +34,20 @@ void SceneObject::Prefetch(int depth) const {
             __builtin_prefetch(components_.data());
             __builtin_prefetch(transform_.children().data());
             break;
-        default:
+        case 2:
             for (const auto& c : components_) {
                 __builtin_prefetch(c.get());
                 __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + kLine);
             }
+            // A child's object is read through its transform.
+            for (const Transform* child : transform_.children()) __builtin_prefetch(child);
+            break;
+        case 3:
+            for (const auto& c : components_) c->PrefetchForDisable(0);
             for (const Transform* child : transform_.children()) hot(child->gameObject());
+            break;
+        default:
+            for (const auto& c : components_) c->PrefetchForDisable(1);
             break;
     }
 }

@@ -52,7 +52,9 @@ public:
     // Asks the memory for what switching the object off reads, without waiting for it: a loop
     // over thousands of objects out of the cache calls it for objects some places ahead of the
     // one it works on, with `depth` 0 (the object itself), 1 (its component and child lists,
-    // read from the object) and 2 (the components and children, read from those lists).
+    // read from the object), 2 (the components and the children's transforms, read from those
+    // lists), 3 (the children, and what the components point at) and 4 (what that points at).
+    static constexpr int kPrefetchDepths = 5;
     void Prefetch(int depth) const;
     bool destroyPending() const { return destroyPending_; }
 

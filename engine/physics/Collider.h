@@ -53,6 +53,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Its entry in the physics scene, then the leaf of its tree (both written on leaving).
+    void PrefetchForDisable(int depth) const override;
 
     // World-space axis-aligned bounds of the collider as its transform stands now (also while the
     // collider is switched off).

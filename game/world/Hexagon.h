@@ -36,6 +36,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void PrefetchForDisable(int depth) const override {
+        if (depth != 0) return;
+        PrefetchSwitchOff(movementParticle, _movementObject);
+        PrefetchSwitchOff(placementParticle, _placementObject);
+    }
     void OnTriggerEnter(engine::Collider& other) override;
 
     void FadeOut(std::function<void()> callback);

@@ -26,4 +26,10 @@ protected:
         }
         seen.object->SetActive(false);
     }
+    // Asks the memory for the handle slots SwitchOff reads.
+    static void PrefetchSwitchOff(const engine::Ref<engine::ParticleSystem>& effect,
+                                  const EffectObject& seen) {
+        effect.Prefetch();
+        seen.object.Prefetch();
+    }
 };

@@ -100,12 +100,12 @@ void PoolManager::destroy(const std::vector<engine::Ref<engine::SceneObject>>& l
     // How far ahead, in objects, the handle's slot and each depth of SceneObject::Prefetch are
     // asked for: far enough for one to have arrived before the next reads it.
     constexpr size_t kSlotAhead = 16;
-    constexpr size_t kAhead[] = {12, 8, 4};
+    constexpr size_t kAhead[engine::SceneObject::kPrefetchDepths] = {13, 10, 7, 4, 2};
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         const size_t end = std::min(count, list.size());
         if (i + kSlotAhead < end) list[i + kSlotAhead].Prefetch();
-        for (int depth = 0; depth < 3; ++depth)
+        for (int depth = 0; depth < engine::SceneObject::kPrefetchDepths; ++depth)
             if (const size_t k = i + kAhead[depth]; k < end)
                 if (const engine::SceneObject* o = list[k].Get()) o->Prefetch(depth);
         if (engine::SceneObject* o = list[i].Get()) destroy(*o);
