@@ -55,6 +55,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     return out;
 }
 
+void Physics::RaycastColliders(const glm::vec3& origin, const glm::vec3& direction,
+                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction q,
+                               std::vector<Collider*>& out) {
+    out.clear();
+    if (PhysicsScene* scene = CurrentScene())
+        scene->RaycastColliders(origin, direction, maxDistance, layerMask, HitTriggers(q), out);
+}
+
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
     auto& m = Matrix();

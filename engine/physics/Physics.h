@@ -45,6 +45,14 @@ public:
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
         uint32_t layerMask = ~0u, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
+    // The colliders RaycastAll would meet, in the order they came into the world instead of by
+    // distance and without hit points, into `out`: for a probe that asks which colliders lie
+    // along a ray, not where. A ray that surely passes through a collider's core meets it
+    // without the exact ray test, which then decides only near a collider's surface.
+    static void RaycastColliders(const glm::vec3& origin, const glm::vec3& direction,
+                                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction q,
+                                 std::vector<Collider*>& out);
+
     // The layer collision matrix (shared by every world): whether colliders on layers a and b
     // stop each other and report trigger overlaps. Ray casts use their own masks instead.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -21,13 +21,20 @@ using detail::ColliderEntry;
 
 namespace detail {
 struct BatchLeaf {
-    float center[3];
     ColliderEntry* entry;
     btDbvtVolume volume;  // the entry's, copied so that building reads no entry again
     btDbvtNode* node;     // its leaf, once built
 };
 
+// The building of a batch's tree moves these, 16 bytes each, rather than the leaves: the keys
+// of a level's 40,000 tile colliders stay within a core's cache, their leaves would not.
+struct BatchKey {
+    float center[3];
+    uint32_t leaf;  // place in the batch
+};
+
 }  // namespace detail
+using detail::BatchKey;
 using detail::BatchLeaf;
 
 namespace {
@@ -243,6 +250,28 @@ bool SurelyApart(const ColliderEntry& capsule, const ColliderEntry& other) {
     return std::sqrt(side * side + up * up) - a.half.x() > kSureGap;
 }
 
+// Whether some point of the segment from p0 to p1 lies in every slab |normals[k] . p| <=
+// halves[k] (an empty slab holds none).
+bool CrossesSlabs(const btVector3& p0, const btVector3& p1, const btVector3* normals,
+                  const float* halves, int slabs) {
+    float t0 = 0.0f, t1 = 1.0f;  // the part p0 + t (p1 - p0) inside the slabs so far
+    for (int k = 0; k < slabs; ++k) {
+        const float c = halves[k];
+        if (!(c > 0.0f)) return false;
+        const float o = normals[k].dot(p0), d = normals[k].dot(p1 - p0);
+        if (std::fabs(d) < 1e-12f) {
+            if (o < -c || o > c) return false;
+            continue;
+        }
+        float ta = (-c - o) / d, tb = (c - o) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 // True when an upright capsule certainly overlaps a box: its axis crosses the box's core (the box
 // without its rounding margin) shrunk by kSureGap, so the shapes overlap by more than the
 // capsule's radius whatever the rounding of the exact test. A runner inside a trigger volume
@@ -258,25 +287,53 @@ bool SurelyOverlapping(const ColliderEntry& capsule, const ColliderEntry& box) {
     const btTransform& ta = capsule.co.getWorldTransform();
     const btTransform& tb = box.co.getWorldTransform();
     const btVector3 axis = ta.getBasis().getColumn(1) * (a.halfY - a.half.x());
-    const btVector3 p0 = tb.invXform(ta.getOrigin() - axis);
-    const btVector3 p1 = tb.invXform(ta.getOrigin() + axis);
-    // The part of the axis p0 + t (p1 - p0), t in [0, 1], within the core, slab by slab.
-    float t0 = 0.0f, t1 = 1.0f;
-    for (int i = 0; i < 3; ++i) {
-        const float c = core[i];
-        if (!(c > 0.0f)) return false;
-        const float o = p0[i], d = p1[i] - p0[i];
-        if (std::fabs(d) < 1e-12f) {
-            if (o < -c || o > c) return false;
-            continue;
+    const btVector3 axes[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
+    const float halves[3] = {core.x(), core.y(), core.z()};
+    return CrossesSlabs(tb.invXform(ta.getOrigin() - axis), tb.invXform(ta.getOrigin() + axis),
+                        axes, halves, 3);
+}
+
+// True when a ray's segment from `from` to `to` certainly meets a box or tile: it starts outside
+// the collider's bounds and crosses the shape's core (less its rounding margin) shrunk by
+// kSureGap. The exact ray test then certainly hits too: from outside it closes in on the shape
+// and the core lies inside the shape by the margin.
+bool SurelyCrossed(const btVector3& from, const btVector3& to, const ColliderEntry& e) {
+    const btVector3 lo = e.volume.Mins(), hi = e.volume.Maxs();
+    bool outside = false;
+    for (int i = 0; i < 3; ++i)
+        outside = outside || from[i] < lo[i] - kSureGap || from[i] > hi[i] + kSureGap;
+    if (!outside) return false;
+    const btCollisionShape* s = e.co.getCollisionShape();
+    // Slabs of the core in its own frame: each is |n . p| <= half, for up to four normals n.
+    btVector3 normals[4];
+    float halves[4];
+    int slabs = 0;
+    if (s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 core = static_cast<const btBoxShape*>(s)->getHalfExtentsWithoutMargin();
+        for (int i = 0; i < 3; ++i) {
+            normals[slabs] = btVector3(0, 0, 0);
+            normals[slabs][i] = 1.0f;
+            halves[slabs++] = core[i] - kSureGap;
         }
-        float ta0 = (-c - o) / d, ta1 = (c - o) / d;
-        if (ta0 > ta1) std::swap(ta0, ta1);
-        t0 = std::max(t0, ta0);
-        t1 = std::min(t1, ta1);
-        if (t0 > t1) return false;
+    } else if (e.shape.kind == ColliderShape::HexPrism) {
+        // The hull's corners (its core) lie at the corner radius and half height less the
+        // margin, as MakeShape puts them; corners on x, so the sides face 30, 90 and 150 degrees.
+        constexpr float kCos30 = 0.8660254f, kSin30 = 0.5f;
+        const float m = s->getMargin();
+        const float apothem = (std::max(e.shape.dims.x, 1e-4f) - m) * kCos30 - kSureGap;
+        normals[slabs] = btVector3(0, 1, 0);
+        halves[slabs++] = std::max(e.shape.dims.y * 0.5f, 1e-4f) - m - kSureGap;
+        normals[slabs] = btVector3(kCos30, 0, kSin30);
+        halves[slabs++] = apothem;
+        normals[slabs] = btVector3(0, 0, 1);
+        halves[slabs++] = apothem;
+        normals[slabs] = btVector3(-kCos30, 0, kSin30);
+        halves[slabs++] = apothem;
+    } else {
+        return false;
     }
-    return true;
+    const btTransform& t = e.co.getWorldTransform();
+    return CrossesSlabs(t.invXform(from), t.invXform(to), normals, halves, slabs);
 }
 
 // A batch of new leaves at least this large is built into a balanced subtree of its own, which
@@ -284,8 +341,7 @@ bool SurelyOverlapping(const ColliderEntry& capsule, const ColliderEntry& box) {
 constexpr size_t kBatchLeaves = 64;
 
 BatchLeaf MakeBatchLeaf(ColliderEntry& e) {
-    const btVector3 c = e.volume.Center();
-    return {{c.x(), c.y(), c.z()}, &e, e.volume, nullptr};
+    return {&e, e.volume, nullptr};
 }
 
 // A node as btDbvt makes its own (the tree frees them the same way), from the scene's stock
@@ -339,19 +395,21 @@ btDbvtNode* InsertLeaf(btDbvt& tree, std::vector<btDbvtNode*>& stock, const btDb
     return leaf;
 }
 
-btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock, BatchLeaf* first,
-                         BatchLeaf* last, btDbvtNode* parent) {
+btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock,
+                         std::vector<BatchLeaf>& leaves, BatchKey* first, BatchKey* last,
+                         btDbvtNode* parent) {
     btDbvtNode* node = NewNode(tree, stock, parent);
     if (last - first == 1) {
-        node->volume = first->volume;
-        node->data = first->entry;
-        first->node = node;
+        BatchLeaf& leaf = leaves[first->leaf];
+        node->volume = leaf.volume;
+        node->data = leaf.entry;
+        leaf.node = node;
         ++tree.m_leaves;
         return node;
     }
     float lo[3], hi[3];
     for (int a = 0; a < 3; ++a) lo[a] = hi[a] = first->center[a];
-    for (const BatchLeaf* l = first + 1; l != last; ++l)
+    for (const BatchKey* l = first + 1; l != last; ++l)
         for (int a = 0; a < 3; ++a) {
             lo[a] = std::min(lo[a], l->center[a]);
             hi[a] = std::max(hi[a], l->center[a]);
@@ -359,19 +417,25 @@ btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock, BatchLea
     int axis = 0;
     for (int a = 1; a < 3; ++a)
         if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
-    BatchLeaf* middle = first + (last - first) / 2;
-    std::nth_element(first, middle, last, [axis](const BatchLeaf& x, const BatchLeaf& y) {
+    BatchKey* middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last, [axis](const BatchKey& x, const BatchKey& y) {
         return x.center[axis] < y.center[axis];
     });
-    node->childs[0] = BuildSubtree(tree, stock, first, middle, node);
-    node->childs[1] = BuildSubtree(tree, stock, middle, last, node);
+    node->childs[0] = BuildSubtree(tree, stock, leaves, first, middle, node);
+    node->childs[1] = BuildSubtree(tree, stock, leaves, middle, last, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
 }
 
-void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<BatchLeaf>& leaves) {
+void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<BatchLeaf>& leaves,
+                 std::vector<BatchKey>& keys) {
+    keys.clear();
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        const btVector3 c = leaves[i].volume.Center();
+        keys.push_back({{c.x(), c.y(), c.z()}, static_cast<uint32_t>(i)});
+    }
     btDbvtNode* sub =
-        BuildSubtree(tree, stock, leaves.data(), leaves.data() + leaves.size(), nullptr);
+        BuildSubtree(tree, stock, leaves, keys.data(), keys.data() + keys.size(), nullptr);
     // The entries learn their leaves after the build, in a loop of their own that asks for each
     // entry a few ahead: a store into each of thousands of entries out of the cache would
     // otherwise stall the build at every leaf.
@@ -644,7 +708,7 @@ void PhysicsScene::RebuildShape(ColliderEntry& e) {
     SetShape(e, MakeShape(e.shape));
 }
 
-void PhysicsScene::UpdatePose(ColliderEntry& e) {
+void PhysicsScene::UpdatePose(ColliderEntry& e, bool leafNow) {
     const glm::vec3 p = e.collider->WorldCenter();
     const glm::quat q = e.collider->WorldRotation();
     const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
@@ -653,19 +717,27 @@ void PhysicsScene::UpdatePose(ColliderEntry& e) {
     e.btShape->getAabb(pose, lo, hi);
     e.volume = btDbvtVolume::FromMM(lo, hi);
     if (e.leaf) {
-        trees_[static_cast<size_t>(e.layer)].update(e.leaf, e.volume);
+        e.leafBehind = !leafNow;
+        if (leafNow) trees_[static_cast<size_t>(e.layer)].update(e.leaf, e.volume);
     } else if (!e.leafPending) {
         e.leafPending = true;
         pendingLeaves_.push_back(&e);
     }
 }
 
-void PhysicsScene::FollowTransform(ColliderEntry& e) {
+void PhysicsScene::FollowTransform(ColliderEntry& e, bool leafNow) {
     const uint64_t version = e.transform->version();
-    // Not moved since its pose was taken: the pose and the leaf are still right.
-    if (version == e.version && e.leaf) return;
+    // Not moved since its pose was taken: the pose is still right, and so is the leaf unless it
+    // was left behind.
+    if (version == e.version && e.leaf) {
+        if (leafNow && e.leafBehind) {
+            e.leafBehind = false;
+            trees_[static_cast<size_t>(e.layer)].update(e.leaf, e.volume);
+        }
+        return;
+    }
     e.version = version;
-    UpdatePose(e);
+    UpdatePose(e, leafNow);
 }
 
 void PhysicsScene::DropDeadLeaves() {
@@ -711,7 +783,7 @@ void PhysicsScene::DropDeadLeaves() {
         std::vector<BatchLeaf>& batch = batch_;
         batch.clear();
         for (ColliderEntry* e : scratch_) batch.push_back(MakeBatchLeaf(*e));
-        InsertBatch(tree, spareNodes_, batch);
+        InsertBatch(tree, spareNodes_, batch, batchKeys_);
     }
     for (const auto& [layer, leaf] : deadLeaves_)
         if (!rebuilt[static_cast<size_t>(layer)]) trees_[static_cast<size_t>(layer)].remove(leaf);
@@ -759,7 +831,7 @@ void PhysicsScene::InsertPendingLeaves() {
         } else {
             batch.clear();
             for (size_t k = i; k < end; ++k) batch.push_back(MakeBatchLeaf(*todo[k].second));
-            InsertBatch(tree, spareNodes_, batch);
+            InsertBatch(tree, spareNodes_, batch, batchKeys_);
         }
         i = end;
     }
@@ -940,13 +1012,10 @@ bool PhysicsScene::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                              float maxDistance, uint32_t layerMask, bool hitTriggers,
-                              std::vector<RaycastHit>& out) {
-    out.clear();
+bool PhysicsScene::Along(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                         uint32_t layerMask, Segment& seg) {
     Sync(false);
-    Segment seg;
-    if (!ClipRay(origin, direction, maxDistance, layerMask, seg)) return;
+    if (!ClipRay(origin, direction, maxDistance, layerMask, seg)) return false;
     scratch_.clear();
     CollectLeaves collect;
     collect.out = &scratch_;
@@ -955,6 +1024,15 @@ void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
             btDbvt::rayTest(trees_[static_cast<size_t>(l)].m_root, seg.from, seg.to, collect);
     std::sort(scratch_.begin(), scratch_.end(),
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    return true;
+}
+
+void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, uint32_t layerMask, bool hitTriggers,
+                              std::vector<RaycastHit>& out) {
+    out.clear();
+    Segment seg;
+    if (!Along(origin, direction, maxDistance, layerMask, seg)) return;
     for (ColliderEntry* e : scratch_) {
         if (e->trigger && !hitTriggers) continue;
         float f = 1.0f;
@@ -964,6 +1042,22 @@ void PhysicsScene::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
     std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance < b.distance;
     });
+}
+
+void PhysicsScene::RaycastColliders(const glm::vec3& origin, const glm::vec3& direction,
+                                    float maxDistance, uint32_t layerMask, bool hitTriggers,
+                                    std::vector<Collider*>& out) {
+    out.clear();
+    Segment seg;
+    if (!Along(origin, direction, maxDistance, layerMask, seg)) return;
+    auto meets = [&](ColliderEntry& e) {
+        if (SurelyCrossed(seg.from, seg.to, e)) return true;
+        float fraction = 1.0f;
+        btVector3 normal;
+        return RayTestEntry(seg, e, fraction, normal);
+    };
+    for (ColliderEntry* e : scratch_)
+        if ((!e->trigger || hitTriggers) && meets(*e)) out.push_back(e->collider);
 }
 
 void PhysicsScene::RaycastAllPlainBullet(const glm::vec3& origin, const glm::vec3& direction,
@@ -1035,7 +1129,10 @@ btCollisionAlgorithm* PhysicsScene::Algorithm(const btCollisionObjectWrapper& a,
 
 bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
                                btVector3& normal) {
-    if (SurelyApart(a, b) || SurelyApart(b, a)) return false;
+    // Between two capsules the gap is measured alike from either side: once is enough.
+    const bool capsules = a.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                          b.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+    if (SurelyApart(a, b) || (!capsules && SurelyApart(b, a))) return false;
     // What btCollisionWorld::contactPairTest does, with our manifold instead of a new one.
     const btCollisionObjectWrapper wa(nullptr, a.co.getCollisionShape(), &a.co,
                                       a.co.getWorldTransform(), -1, -1);
@@ -1087,7 +1184,9 @@ void PhysicsScene::MoveBodies(float dt) {
             reach_.resize(be.colliders.size());
         }
         for (int pass = 0; pass < kPasses; ++pass) {
-            for (ColliderEntry* c : be.colliders) FollowTransform(*c);
+            // Between its passes the body's own leaves may lag: only its own gathering reads the
+            // trees meanwhile, and it leaves the body's colliders out. They catch up below.
+            for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
             // The deepest contact of this pass is resolved first; the others are measured again.
             float deepest = -kSlop;
             btVector3 push(0, 0, 0);

@@ -30,6 +30,7 @@ namespace detail {
 
 struct BodyEntry;
 struct BatchLeaf;  // a new leaf of a tree built in one batch
+struct BatchKey;   // what building the batch's tree sorts, one per leaf
 
 struct ColliderEntry {
     // What the sync and the trigger pass read of every listed entry comes first, within the
@@ -48,6 +49,7 @@ struct ColliderEntry {
     bool moveListed = false;   // in PhysicsScene::moved_
     bool leafPending = false;  // in PhysicsScene::pendingLeaves_
     bool trigger = false;
+    bool leafBehind = false;  // the leaf still has the bounds of an earlier pose (see MoveBodies)
     // Bounds of the pose: the leaf's volume while it has one (the queries read it here, where
     // the entry's other hot fields are), or the volume of the leaf still to be inserted.
     btDbvtVolume volume;
@@ -97,6 +99,9 @@ public:
                  float maxDistance, uint32_t layerMask, bool hitTriggers);
     void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                     uint32_t layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
+    // The colliders RaycastAll would meet, oldest first, without their hit points.
+    void RaycastColliders(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out);
     // RaycastAll through one ordinary Bullet world holding every collider (its own broadphase
     // and ray test, layers as collision groups): pins that the per-layer trees change nothing.
     void RaycastAllPlainBullet(const glm::vec3& origin, const glm::vec3& direction,
@@ -136,9 +141,11 @@ private:
     void MarkMoved(detail::ColliderEntry& e);
     void ForgetRecent(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
-    void UpdatePose(detail::ColliderEntry& e);
+    // Takes the pose and bounds from the collider's transform; the leaf follows unless not
+    // `leafNow` (then it is marked as left behind, for a later FollowTransform).
+    void UpdatePose(detail::ColliderEntry& e, bool leafNow = true);
     // UpdatePose for a collider that rides a body, when its transform moved.
-    void FollowTransform(detail::ColliderEntry& e);
+    void FollowTransform(detail::ColliderEntry& e, bool leafNow = true);
     void InsertPendingLeaves();
     void DropDeadLeaves();
     void CloseEntryGaps();
@@ -150,6 +157,10 @@ private:
     void SetBody(detail::ColliderEntry& e, detail::BodyEntry* body);
     bool ClipRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  uint32_t layerMask, Segment& seg) const;
+    // Syncs, clips the ray to the layers' bounds (false when it misses them) and lists in
+    // scratch_, oldest first, the colliders whose bounds it crosses.
+    bool Along(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               uint32_t layerMask, Segment& seg);
     bool RayTestEntry(const Segment& seg, detail::ColliderEntry& e, float& fraction,
                       btVector3& normal) const;
     RaycastHit MakeHit(const Segment& seg, detail::ColliderEntry& e, float fraction,
@@ -217,6 +228,7 @@ private:
     std::vector<detail::ColliderEntry*> pendingLeaves_;
     std::vector<std::pair<uint64_t, detail::ColliderEntry*>> pendingOrder_;  // (layer, id) keys
     std::vector<detail::BatchLeaf> batch_;
+    std::vector<detail::BatchKey> batchKeys_;
     // Leaves of colliders that left since the last sync (layer, leaf), their data cleared:
     // taken out of the trees in one go at the next sync, before any query looks.
     std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;

@@ -210,25 +210,44 @@ void CharacterController::Update() {
 
 void CharacterController::Probe() {
     const glm::vec3 origin = transform().position() + glm::vec3(0, 1, 0);
-    const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
-        origin, glm::vec3(0, -1, 0), 2.0f, layerMask, engine::QueryTriggerInteraction::Collide);
-    onSomeGround = onPlane = onPlatform = onBridge = false;
-    for (const engine::RaycastHit& hit : hits) {
-        if (!hit.gameObject) continue;
-        const int layer = hit.gameObject->layer;
-        if (!onSomeGround && (layer == CourseLayers::kPlatform || layer == CourseLayers::kHexagon))
-            onSomeGround = true;
-        if (!onPlatform && layer == CourseLayers::kPlatform) {
-            onPlatform = true;
-            // An island without a Platform would leave the runner nowhere to come back to.
-            if (auto* platform = hit.gameObject->GetComponent<Platform>()) _lastPlatform = platform;
-        }
-        if (!onBridge && layer == CourseLayers::kBridge) {
-            onBridge = true;
-            _currentBridge = hit.gameObject->GetComponentInParent<Bridge>();
-        }
-        if (!onPlane && layer == CourseLayers::kPlane) onPlane = true;
+    const glm::vec3 down(0, -1, 0);
+    constexpr float kReach = 2.0f;  // world units below the origin, a metre under the feet
+    // Which colliders lie below decides the flags. Their order only matters when the ray meets
+    // more than one island or bridge collider (the nearest one is taken): only then are the hits
+    // measured and sorted.
+    std::vector<engine::Collider*>& below = _probeScratch;
+    engine::Physics::RaycastColliders(origin, down, kReach, layerMask,
+                                      engine::QueryTriggerInteraction::Collide, below);
+    int platforms = 0, bridges = 0;
+    for (const engine::Collider* c : below) {
+        platforms += c->gameObject().layer == CourseLayers::kPlatform;
+        bridges += c->gameObject().layer == CourseLayers::kBridge;
     }
+    onSomeGround = onPlane = onPlatform = onBridge = false;
+    if (platforms > 1 || bridges > 1) {
+        for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
+                 origin, down, kReach, layerMask, engine::QueryTriggerInteraction::Collide))
+            if (hit.gameObject) ProbeHit(*hit.gameObject);
+    } else {
+        for (engine::Collider* c : below) ProbeHit(c->gameObject());
+    }
+    below.clear();
+}
+
+void CharacterController::ProbeHit(engine::SceneObject& hit) {
+    const int layer = hit.layer;
+    if (!onSomeGround && (layer == CourseLayers::kPlatform || layer == CourseLayers::kHexagon))
+        onSomeGround = true;
+    if (!onPlatform && layer == CourseLayers::kPlatform) {
+        onPlatform = true;
+        // An island without a Platform would leave the runner nowhere to come back to.
+        if (auto* platform = hit.GetComponent<Platform>()) _lastPlatform = platform;
+    }
+    if (!onBridge && layer == CourseLayers::kBridge) {
+        onBridge = true;
+        _currentBridge = hit.GetComponentInParent<Bridge>();
+    }
+    if (!onPlane && layer == CourseLayers::kPlane) onPlane = true;
 }
 
 void CharacterController::Reappear() {

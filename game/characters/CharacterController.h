@@ -112,6 +112,8 @@ protected:
 
 private:
     void Probe();
+    // What one collider under the runner tells the probe, nearest first within a layer.
+    void ProbeHit(engine::SceneObject& hit);
     // One physics step of the ground rules while the race is on.
     void GroundStep(RaceState& race);
     // Back up on the last island (or where the fall began) once the fall's time is up.
@@ -119,6 +121,8 @@ private:
     // Walks to the podium step of `podiumPlace` (1-3) of the finish platform.
     void PlayFinish(engine::Collider& finishVolume, int podiumPlace);
 
+    // The colliders under the runner during one probe (emptied after it): kept for its capacity.
+    std::vector<engine::Collider*> _probeScratch;
     glm::vec3 _fallStart{0.0f};
     double _fallEnds = 0.0;  // physics clock (World time().fixedTime) at which the fall is over
 };

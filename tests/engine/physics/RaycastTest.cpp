@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -232,16 +233,18 @@ TEST(RaycastTest, NoCollidersNoWorldNoHits) {
     w.Step(1.0f / 60.0f);
 }
 
-TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
-    World w;
-    Random::Seed(7);
+// `count` boxes, spheres, capsules and tiles in turn, every seventh a trigger, at random on
+// layers 8 to 11 within `spread` units of the origin across and `rise` up and down, turned
+// about y; with `tilt`, every third also tilted up to 30 degrees as on a bridge's slope.
+std::vector<SceneObject*> Scatter(World& w, int count, float spread, float rise, bool tilt) {
     std::vector<SceneObject*> objects;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < count; ++i) {
         SceneObject& o = w.CreateObject(std::to_string(i));
         o.layer = Random::Range(8, 12);
-        o.transform().SetPosition({Random::Range(-20.0f, 20.0f), Random::Range(-2.0f, 2.0f),
-                                   Random::Range(-20.0f, 20.0f)});
-        o.transform().SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
+        o.transform().SetPosition({Random::Range(-spread, spread), Random::Range(-rise, rise),
+                                   Random::Range(-spread, spread)});
+        const float pitch = tilt && i % 3 == 0 ? Random::Range(-30.0f, 30.0f) : 0.0f;
+        o.transform().SetEulerAngles({pitch, Random::Range(0.0f, 360.0f), 0});
         switch (i % 4) {
             case 0:
                 o.AddComponent<BoxCollider>().size = {1.5f, 0.3f, 2.0f};
@@ -259,6 +262,13 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
         if (i % 7 == 0) o.GetComponent<Collider>()->isTrigger = true;
         objects.push_back(&o);
     }
+    return objects;
+}
+
+TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
+    World w;
+    Random::Seed(7);
+    std::vector<SceneObject*> objects = Scatter(w, 400, 20.0f, 2.0f, false);
     PhysicsScene& scene = *PhysicsScene::Find(w);
     auto compare = [&](int round) {
         std::vector<RaycastHit> a, b;
@@ -294,6 +304,65 @@ TEST(RaycastTest, LayerTreesFindExactlyWhatAPlainBulletWorldFinds) {
     }
     w.Step(1.0f / 60.0f);
     compare(1);
+}
+
+// The colliders a probe meets without hit points are the ones RaycastAll meets, oldest first:
+// for rays at random through turned and tilted boxes, tiles, spheres and capsules (triggers
+// among them), rays starting inside a collider among them, and upright rays within two
+// millimetres of each tile's and box's outline, inside and out, where the exact test decides.
+TEST(RaycastTest, RaycastCollidersMeetWhatRaycastAllMeetsOldestFirst) {
+    World w;
+    Random::Seed(11);
+    const std::vector<SceneObject*> objects = Scatter(w, 300, 15.0f, 1.0f, true);
+    auto age = [&](const Collider* c) {
+        return std::find(objects.begin(), objects.end(), &c->gameObject()) - objects.begin();
+    };
+    int meetings = 0;
+    auto compare = [&](const glm::vec3& origin, const glm::vec3& dir, uint32_t mask,
+                       QueryTriggerInteraction q) {
+        std::vector<Collider*> expected, got;
+        for (const RaycastHit& h : Physics::RaycastAll(origin, dir, 4.0f, mask, q))
+            expected.push_back(h.collider);
+        std::sort(expected.begin(), expected.end(),
+                  [&](const Collider* a, const Collider* b) { return age(a) < age(b); });
+        Physics::RaycastColliders(origin, dir, 4.0f, mask, q, got);
+        EXPECT_EQ(got, expected) << "from " << origin.x << " " << origin.y << " " << origin.z;
+        meetings += static_cast<int>(got.size());
+    };
+    for (int r = 0; r < 600; ++r) {
+        const glm::vec3 origin(Random::Range(-16.0f, 16.0f), Random::Range(-1.0f, 2.5f),
+                               Random::Range(-16.0f, 16.0f));
+        const glm::vec3 dir(Random::Range(-0.5f, 0.5f), -1.0f, Random::Range(-0.5f, 0.5f));
+        compare(origin, dir, static_cast<uint32_t>(Random::Range(1, 16)) << 8,
+                r % 2 ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
+    }
+    // Straight down at points around each tile's and box's outline (in its own frame, at the
+    // corners and along the sides), from two millimetres inside to two outside.
+    for (SceneObject* o : objects) {
+        const auto* box = o->GetComponent<BoxCollider>();
+        const auto* hex = o->GetComponent<HexPrismCollider>();
+        if (!box && !hex) continue;
+        for (int k = 0; k < 12; ++k) {
+            const float a = glm::radians(30.0f * static_cast<float>(k));
+            const glm::vec3 out(std::cos(a), 0, std::sin(a));
+            // The outline's distance from the centre in this direction.
+            float reach;
+            if (box) {
+                reach = std::min(box->size.x * 0.5f / std::max(std::fabs(out.x), 1e-6f),
+                                 box->size.z * 0.5f / std::max(std::fabs(out.z), 1e-6f));
+            } else {
+                // Corners on x: the angle from the nearest side's normal (at 30 + 60 n degrees).
+                const float side = std::fmod(30.0f * static_cast<float>(k), 60.0f) - 30.0f;
+                reach = hex->radius * 0.8660254f / std::cos(glm::radians(side));
+            }
+            for (const float off : {-0.002f, -0.0005f, 0.0f, 0.0005f, 0.002f}) {
+                const glm::vec3 p = o->transform().TransformPoint(out * (reach + off));
+                compare(p + glm::vec3(0, 1.5f, 0), {0, -1, 0}, kGroundMask,
+                        QueryTriggerInteraction::Collide);
+            }
+        }
+    }
+    EXPECT_GT(meetings, 300);  // the rays do meet colliders
 }
 
 TEST(RaycastTest, AColliderLongAtRestIsFoundWhereItWasMovedByTheNextQuery) {

@@ -76,6 +76,33 @@ TEST(RigidbodyTest, RunnerStandsOnHexTilesAndOnTheEdgeBetweenTwo) {
     EXPECT_NEAR(r2.transform().position().x, apothem, 0.01f);
 }
 
+// A runner that its velocity carries along into another one (which it then pushes) is found
+// where it is after each step, by a ray cast down at it, and no longer where it was.
+TEST(RigidbodyTest, AMovingBodyIsFoundWhereItIsAfterEachStep) {
+    World w;
+    SceneObject& walker = Runner(w, "walker", {0, 0, 0});
+    auto& body = *walker.GetComponent<Rigidbody>();
+    body.useGravity = false;
+    body.SetVelocity({6, 0, 0});  // 0.1 units a step: it meets the other at x = 4.4
+    SceneObject& stander = Runner(w, "stander", {5, 0, 0});
+    stander.GetComponent<Rigidbody>()->useGravity = false;
+    bool pushed = false;
+    for (int step = 0; step < 60 && !pushed; ++step) {
+        w.Step(kDt);
+        const glm::vec3 at = walker.transform().position();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(at + glm::vec3(0, 3, 0), {0, -1, 0}, hit, 2.5f,
+                                     Layers::Bit(Layers::kDefault)))
+            << "step " << step;
+        EXPECT_EQ(hit.gameObject, &walker) << "step " << step;
+        EXPECT_FALSE(Physics::Raycast(at + glm::vec3(-0.7f, 3, 0), {0, -1, 0}, 2.5f,
+                                      Layers::Bit(Layers::kDefault)))
+            << "step " << step;
+        pushed = stander.transform().position().x > 5.0f;
+    }
+    EXPECT_TRUE(pushed);
+}
+
 TEST(RigidbodyTest, VelocityMovesTheBodyAndCanBeReadAndWritten) {
     World w;
     SceneObject& o = w.CreateObject("o");

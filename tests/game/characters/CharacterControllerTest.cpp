@@ -129,6 +129,20 @@ TEST_F(CharacterControllerTest, TwoTilesLayStandLayFall) {
     EXPECT_EQ(race.gm->placedHexagons.size(), laidBefore + 2);
 }
 
+// A runner on an island that stands on another one takes the nearer (the upper, newer one) as
+// its last island, and the lower one once it walks off the upper.
+TEST_F(CharacterControllerTest, OnAnIslandAboveAnotherTheNearerIsTheLastIsland) {
+    Platform& upper = racetest::Island<Platform>(race.world, {2, 0.5f, 2}, {2, 0.5f, 2});
+    EnemyController& r = Runner({2, 0.5f, 2});
+    race.world.StepFrames(2, dt);
+    EXPECT_TRUE(r.onPlatform);
+    EXPECT_EQ(r._lastPlatform.Get(), &upper);
+    r.transform().SetPosition({-2, 0, -2});
+    race.world.StepFrames(2, dt);
+    EXPECT_TRUE(r.onPlatform);
+    EXPECT_EQ(r._lastPlatform.Get(), island);
+}
+
 TEST_F(CharacterControllerTest, FallSplashesOnceAndRespawnsOnTheLastIsland) {
     EnemyController& r = Runner({0, 0, 2.5f});
     race.world.StepFrames(2, dt);          // starts, then stands on the island
