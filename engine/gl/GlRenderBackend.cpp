@@ -21,9 +21,34 @@
 #include "engine/render/Texture.h"
 #include "engine/text/TextLayout.h"
 
+// Multisampled textures, which the shader resolve reads, are desktop GL (and ES 3.1); the
+// browser's WebGL2 headers have none. At run time IsEs() keeps ES contexts on the blit anyway.
+#ifdef GL_TEXTURE_2D_MULTISAMPLE
+#define HEXWAY_GL_MULTISAMPLE_TEXTURES 1
+#else
+#define HEXWAY_GL_MULTISAMPLE_TEXTURES 0
+#endif
+
 namespace engine::gl {
 
 namespace {
+
+// Makes `color` a multisampled colour texture bound to the current framebuffer, for the shader
+// resolve to read; false (nothing made) where the headers have no such textures.
+bool AttachMultisampledColorTexture(GLuint& color, int samples, int w, int h) {
+#if HEXWAY_GL_MULTISAMPLE_TEXTURES
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, w, h, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, color,
+                           0);
+    return true;
+#else
+    (void)color, (void)samples, (void)w, (void)h;
+    return false;
+#endif
+}
 
 // Texture units.
 constexpr GLint kUnitMain = 0, kUnitShadow = 1;
@@ -402,15 +427,8 @@ struct GlRenderBackend::Impl {
         if (samples > 1) {
             glGenFramebuffers(1, &msaa.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, msaa.fbo);
-            if (textureColor) {
-                glGenTextures(1, &msaa.color);
+            if (textureColor && AttachMultisampledColorTexture(msaa.color, samples, w, h)) {
                 msaa.colorIsTexture = true;
-                glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaa.color);
-                glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, w, h,
-                                        GL_TRUE);
-                glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                       GL_TEXTURE_2D_MULTISAMPLE, msaa.color, 0);
             } else {
                 glGenRenderbuffers(1, &msaa.color);
                 glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
@@ -474,6 +492,7 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(options.msaaSamples, static_cast<int>(maxSamples));
     if (samples_ <= 1) samples_ = 0;
+#if HEXWAY_GL_MULTISAMPLE_TEXTURES
     if (samples_ && options.shaderResolve && !IsEs()) {
         GLint maxTextureSamples = 0;
         glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxTextureSamples);
@@ -486,6 +505,7 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
             }
         }
     }
+#endif
 
     // What a race's first frame draws with; the rest (textured lit surfaces, point and spot
     // lights) are built at their first use: each program built costs the first picture a
@@ -1015,6 +1035,7 @@ void GlRenderBackend::ResolvePicture() {
         m.ClearBlack();
     }
     if (!m.msaa.fbo) return;
+#if HEXWAY_GL_MULTISAMPLE_TEXTURES
     if (m.msaa.colorIsTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.pictureFbo);
         glViewport(0, 0, width_, height_);
@@ -1032,6 +1053,7 @@ void GlRenderBackend::ResolvePicture() {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         return;
     }
+#endif
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaa.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
