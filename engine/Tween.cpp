@@ -133,6 +133,10 @@ struct SequenceCore : TweenCore {
     std::vector<Item> items;
     float lastStart = 0.0f;
     float shown = -1.0f;
+    // The end of the last interval appended (seconds of the timeline): an interval is only a
+    // place on the timeline, so it takes no item (a delayed call, one per tile laid, is then one
+    // callback item and no tween of its own).
+    float intervalsEnd = 0.0f;
 
     void Apply(float) override {}
     void ApplyTime(float time) override {
@@ -158,7 +162,7 @@ struct SequenceCore : TweenCore {
             }
     }
     float End() const {
-        float end = 0.0f;
+        float end = intervalsEnd;
         for (const auto& it : items)
             end = std::max(end, it.at + (it.tween ? it.tween->TotalDuration() : 0.0f));
         return end;
@@ -279,15 +283,7 @@ Sequence& Sequence::Join(Tween tween) {
 Sequence& Sequence::AppendInterval(float seconds) {
     auto* seq = static_cast<detail::SequenceCore*>(Core());
     if (!seq) return *this;
-    // An empty custom tween holds the place.
-    auto gap = std::make_unique<detail::CustomTween>();
-    gap->duration = seconds;
-    gap->apply = [](float) {};
-    gap->id = 0;
-    detail::SequenceCore::Item item;
-    item.at = seq->End();
-    item.tween = std::move(gap);
-    seq->items.push_back(std::move(item));
+    seq->intervalsEnd = std::max(seq->intervalsEnd, seq->End() + seconds);
     seq->duration = seq->End();
     return *this;
 }

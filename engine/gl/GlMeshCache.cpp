@@ -114,6 +114,7 @@ void Build(const Mesh& mesh, GlMesh& g) {
 
     const MeshBounds b = mesh.bounds();
     g.center = b.center;
+    g.extents = b.extents;
     g.radius = glm::length(b.extents);
     g.revision = mesh.revision();
 }

@@ -34,8 +34,9 @@ struct GlMesh {
     GLuint casterVao = 0;
     GLuint casterBuffers[2] = {};  // positions, indices
     GLsizei casterIndexCount = 0;
-    // Local bounding sphere, for culling.
+    // Local bounding box (centre, half sizes) and the sphere round it, for culling.
     glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};
     float radius = 0.0f;
     uint64_t revision = 0;
     uint64_t lastUsed = 0;

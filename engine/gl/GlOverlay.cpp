@@ -193,11 +193,16 @@ void GlOverlay::Rim(const TextLayoutResult& text, const glm::mat4& placement, fl
 void GlOverlay::UploadAtlas() {
     const GlyphAtlas& atlas = GlyphAtlas::Shared();
     if (atlas.revision() == atlasRevision_) return;
+    int first = 0, last = 0;
+    atlas.ChangedRows(atlasRevision_, first, last);
     atlasRevision_ = atlas.revision();
+    if (first == last) return;
+    // Rows that were never written are never sampled: no glyph lies there.
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED,
-                    GL_UNSIGNED_BYTE, atlas.pixels().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, GlyphAtlas::kSize, last - first, GL_RED,
+                    GL_UNSIGNED_BYTE,
+                    atlas.pixels().data() + static_cast<size_t>(first) * GlyphAtlas::kSize);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 

@@ -21,9 +21,34 @@
 #include "engine/render/Texture.h"
 #include "engine/text/TextLayout.h"
 
+// Multisampled textures, which the shader resolve reads, are desktop GL (and ES 3.1); the
+// browser's WebGL2 headers have none. At run time IsEs() keeps ES contexts on the blit anyway.
+#ifdef GL_TEXTURE_2D_MULTISAMPLE
+#define HEXWAY_GL_MULTISAMPLE_TEXTURES 1
+#else
+#define HEXWAY_GL_MULTISAMPLE_TEXTURES 0
+#endif
+
 namespace engine::gl {
 
 namespace {
+
+// Makes `color` a multisampled colour texture bound to the current framebuffer, for the shader
+// resolve to read; false (nothing made) where the headers have no such textures.
+bool AttachMultisampledColorTexture(GLuint& color, int samples, int w, int h) {
+#if HEXWAY_GL_MULTISAMPLE_TEXTURES
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, w, h, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, color,
+                           0);
+    return true;
+#else
+    (void)color, (void)samples, (void)w, (void)h;
+    return false;
+#endif
+}
 
 // Texture units.
 constexpr GLint kUnitMain = 0, kUnitShadow = 1;
@@ -53,9 +78,9 @@ Kind KindOf(PropertyId shader) {
 struct MeshProgram {
     GlShader shader;
     GLint viewProj = -1, lightViewProj = -1, time = -1, mainTex = -1, ambient = -1,
-          sunDirection = -1, sunColor = -1, shadowOn = -1, shadowMap = -1, lightCount = -1,
-          lightPosition = -1, lightColor = -1, lightDirection = -1, lightInner = -1,
-          cameraPosition = -1, deepWater = -1, shore = -1, seaLevel = -1, foamColor = -1;
+          sunDirection = -1, sunColor = -1, shadowMap = -1, lightCount = -1, lightPosition = -1,
+          lightColor = -1, lightDirection = -1, lightInner = -1, cameraPosition = -1,
+          deepWater = -1, shore = -1, seaLevel = -1, foamColor = -1;
 
     bool Build(const char* name, const char* defines, const char* fragment) {
         if (!shader.Build(name, shaders::kMeshVertex, fragment, defines)) return false;
@@ -67,7 +92,6 @@ struct MeshProgram {
         ambient = s.Uniform("uAmbient");
         sunDirection = s.Uniform("uSunDirection");
         sunColor = s.Uniform("uSunColor");
-        shadowOn = s.Uniform("uShadowOn");
         shadowMap = s.Uniform("uShadowMap");
         lightCount = s.Uniform("uLightCount");
         lightPosition = s.Uniform("uLightPosition");
@@ -91,6 +115,7 @@ struct Batch {
     const GlMesh* mesh = nullptr;
     GLuint texture = 0;
     bool transparent = false;
+    bool shadowed = false;      // a caster's shadow may fall on it: drawn with the shadow lookup
     glm::vec4 deepWater{0.0f};  // water only: drawn one by one
     std::vector<MeshInstance> instances;
     size_t offset = 0;  // bytes into the instance buffer
@@ -108,10 +133,11 @@ struct BatchList {
         used = 0;
         last = 0;
     }
-    Batch& For(Kind kind, const GlMesh* mesh, GLuint texture, bool transparent) {
+    Batch& For(Kind kind, const GlMesh* mesh, GLuint texture, bool transparent,
+               bool shadowed = false) {
         auto same = [&](const Batch& b) {
             return b.kind == kind && b.mesh == mesh && b.texture == texture &&
-                   b.transparent == transparent && kind != Kind::Water;
+                   b.transparent == transparent && b.shadowed == shadowed && kind != Kind::Water;
         };
         if (last < used && same(batches[last])) return batches[last];
         for (size_t i = 0; i < used; ++i)
@@ -122,6 +148,7 @@ struct BatchList {
         b.mesh = mesh;
         b.texture = texture;
         b.transparent = transparent;
+        b.shadowed = shadowed;
         b.instances.clear();
         last = used++;
         return b;
@@ -133,6 +160,25 @@ struct Caster {
     MeshInstance instance;
     glm::vec3 centre;
     float radius;
+};
+
+// A draw in view, before it is given its batch.
+struct Seen {
+    Kind kind;
+    const GlMesh* mesh;
+    GLuint texture;
+    bool transparent;
+    MeshInstance instance;
+    glm::vec3 centre;
+    float radius;
+    glm::vec4 deepWater;
+};
+
+// A shadow map caster's box as the sun sees it (the light's view: x, y across, z away from the
+// sun): the box round its own box's corners. A flat island's is far tighter than its sphere's.
+struct CasterBox {
+    glm::vec2 lo, hi;
+    float nearest;  // z of its point nearest the sun
 };
 
 // The points where the edges of the frustum with `corners` (bit 0: x, 1: y, 2: near / far)
@@ -262,23 +308,25 @@ bool LayLabel(const LabelDraw& l, const glm::mat4& viewProj, float pixelsPerUnit
 }  // namespace
 
 struct GlRenderBackend::Impl {
-    // [kind][textured][local lights]: a software rasteriser runs every instruction of a
-    // program on every pixel it shades, so surfaces without a texture skip the fetch and frames
-    // without point or spot lights skip their loop (the unlit programs ignore the last index).
+    // [kind][textured][local lights][shadowed]: a software rasteriser runs every instruction of
+    // a program on every pixel it shades, so surfaces without a texture skip the fetch, frames
+    // without point or spot lights skip their loop (the unlit programs ignore that index) and
+    // surfaces no shadow reaches skip the shadow lookup (only lit ones take shadows).
     // Unlit surfaces without a texture (the runners' eyes, the finish's lamps: few pixels) draw
     // with the textured program and the white texture, so that the first picture waits on one
     // unlit program, not two.
-    MeshProgram programs[3][2][2];
-    bool programTried[3][2][2] = {};  // built, or failed to build (logged once)
+    MeshProgram programs[3][2][2][2];
+    bool programTried[3][2][2][2] = {};  // built, or failed to build (logged once)
 
     // Built at its first use; empty when it does not build.
-    const MeshProgram& Program(Kind kind, bool textured, bool lights) {
+    const MeshProgram& Program(Kind kind, bool textured, bool lights, bool shadowed) {
         if (kind == Kind::Unlit) {
             textured = true;
             lights = false;
         }
-        MeshProgram& p = programs[static_cast<int>(kind)][textured][lights];
-        bool& tried = programTried[static_cast<int>(kind)][textured][lights];
+        if (kind != Kind::Lit) shadowed = false;
+        MeshProgram& p = programs[static_cast<int>(kind)][textured][lights][shadowed];
+        bool& tried = programTried[static_cast<int>(kind)][textured][lights][shadowed];
         if (tried) return p;
         tried = true;
         std::string name = kind == Kind::Lit ? "lit" : kind == Kind::Water ? "water" : "unlit";
@@ -291,6 +339,10 @@ struct GlRenderBackend::Impl {
         if (lights) {
             name += ", lights";
             defines += "#define LOCAL_LIGHTS 1\n";
+        }
+        if (shadowed) {
+            name += ", shadowed";
+            defines += "#define SHADOWED 1\n";
         }
         p.Build(name.c_str(), defines.c_str(), shaders::kMeshFragment);
         return p;
@@ -326,9 +378,11 @@ struct GlRenderBackend::Impl {
     GLuint emptyVao = 0;
 
     BatchList main, shadow;
-    std::vector<Caster> casters;       // opaque lit draws, for the shadow map once it is fitted
-    std::vector<glm::vec3> fitPoints;  // scratch for fitting it
-    std::vector<uint32_t> order;       // main's batches in drawing order
+    std::vector<Caster> casters;         // opaque lit draws, for the shadow map once it is fitted
+    std::vector<Seen> seen;              // the draws in view
+    std::vector<CasterBox> casterBoxes;  // the shadow map's casters, by lo.x
+    std::vector<glm::vec3> fitPoints;    // scratch for fitting it
+    std::vector<uint32_t> order;         // main's batches in drawing order
     std::vector<MeshInstance> upload;
     std::vector<LaidLabel> labels;  // this camera's, the first `labelCount` of them
     size_t labelCount = 0;
@@ -373,15 +427,8 @@ struct GlRenderBackend::Impl {
         if (samples > 1) {
             glGenFramebuffers(1, &msaa.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, msaa.fbo);
-            if (textureColor) {
-                glGenTextures(1, &msaa.color);
+            if (textureColor && AttachMultisampledColorTexture(msaa.color, samples, w, h)) {
                 msaa.colorIsTexture = true;
-                glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaa.color);
-                glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, w, h,
-                                        GL_TRUE);
-                glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                       GL_TEXTURE_2D_MULTISAMPLE, msaa.color, 0);
             } else {
                 glGenRenderbuffers(1, &msaa.color);
                 glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
@@ -445,6 +492,7 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(options.msaaSamples, static_cast<int>(maxSamples));
     if (samples_ <= 1) samples_ = 0;
+#if HEXWAY_GL_MULTISAMPLE_TEXTURES
     if (samples_ && options.shaderResolve && !IsEs()) {
         GLint maxTextureSamples = 0;
         glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxTextureSamples);
@@ -457,13 +505,15 @@ GlRenderBackend::GlRenderBackend(const GlBackendOptions& options)
             }
         }
     }
+#endif
 
     // What a race's first frame draws with; the rest (textured lit surfaces, point and spot
     // lights) are built at their first use: each program built costs the first picture a
     // compilation.
-    m.Program(Kind::Lit, false, false);
-    m.Program(Kind::Unlit, true, false);
-    m.Program(Kind::Water, false, false);
+    m.Program(Kind::Lit, false, false, true);
+    m.Program(Kind::Lit, false, false, false);
+    m.Program(Kind::Unlit, true, false, false);
+    m.Program(Kind::Water, false, false, false);
     if (m.depth.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment))
         m.depthViewProj = m.depth.Uniform("uViewProj");
     if (m.particles.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
@@ -570,6 +620,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     m.main.Reset();
     m.shadow.Reset();
     m.casters.clear();
+    m.seen.clear();
     bool hasWater = false;
     // The heights that take shadows in view: from the sea's surface (nothing under it shows) or
     // the lowest surface in view up to the highest.
@@ -586,10 +637,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const bool transparent = inst.params.x < 1.0f || inst.tint.a < 1.0f;
         const GLuint tex = d.texture ? textures_.Get(*d.texture, TextureUse::Surface) : 0;
         if (viewFrustum.Sees(centre, radius)) {
-            Batch& b = m.main.For(kind, gm, tex, transparent);
-            b.instances.push_back(inst);
+            m.seen.push_back({kind, gm, tex, transparent, inst, centre, radius, deep});
             if (kind == Kind::Water) {
-                b.deepWater = deep;
                 hasWater = true;
                 seaLevel = std::max(seaLevel, centre.y);
             } else {
@@ -605,7 +654,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // those heights: the course in view, not the sky above it or the sea bed under it, so that
     // its texels are spent where shadows fall.
     const float shadowBottom = std::max(lowest, seaLevel - kSeaSwell);
-    glm::mat4 lightViewProj(1.0f);
+    glm::mat4 lightViewProj(1.0f), lightView(1.0f);
+    float texelSize = 0.0f;  // world units
     if (shadows) {
         const glm::mat4 inv = glm::inverse(viewProj);
         const float shadowFar = std::min(f.farClip, kShadowDistance);
@@ -623,7 +673,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
         const glm::vec3 up =
             std::abs(sunForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
+        lightView = glm::lookAtLH(centre - sunForward * 100.0f, centre, up);
         const std::vector<glm::vec3>& inView =
             ClipToHeights(corners, shadowBottom, highest, m.fitPoints);
         glm::vec3 lo(1e30f), hi(-1e30f);
@@ -632,6 +682,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
+        texelSize = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(m.shadowSize);
         // Casters up to 100 units toward the sun still shade the view.
         lightViewProj =
             glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(hi.z - 300.0f, 0.0f), hi.z) *
@@ -641,6 +692,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // in view: one whose whole run is outside the camera's frustum shades nothing seen.
     const bool sweep = sunForward.y < -kMinSunHeight;
     const GlFrustum lightFrustum(lightViewProj);
+    m.casterBoxes.clear();
     for (const Caster& c : m.casters) {
         if (!lightFrustum.Sees(c.centre, c.radius)) continue;
         if (sweep) {
@@ -650,6 +702,43 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
                 continue;
         }
         m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
+        const glm::mat4 toLight = lightView * c.instance.model;
+        CasterBox box{glm::vec2(1e30f), glm::vec2(-1e30f), 1e30f};
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner =
+                c.mesh->center + c.mesh->extents * glm::vec3((i & 1) ? 1.0f : -1.0f,
+                                                             (i & 2) ? 1.0f : -1.0f,
+                                                             (i & 4) ? 1.0f : -1.0f);
+            const glm::vec3 p = glm::vec3(toLight * glm::vec4(corner, 1.0f));
+            box.lo = glm::min(box.lo, glm::vec2(p));
+            box.hi = glm::max(box.hi, glm::vec2(p));
+            box.nearest = std::min(box.nearest, p.z);
+        }
+        m.casterBoxes.push_back(box);
+    }
+    std::sort(m.casterBoxes.begin(), m.casterBoxes.end(),
+              [](const CasterBox& a, const CasterBox& b) { return a.lo.x < b.lo.x; });
+    // A surface takes a shadow only where a caster lies between it and the sun: where, seen from
+    // the sun, the caster's box and the surface's sphere overlap (give or take the two texels the
+    // filtered lookup reads) and the caster's nearest point is nearer the sun than the surface's
+    // farthest. Surfaces no caster reaches are drawn without the lookup, lit as the lookup
+    // would have left them.
+    const float reach = 2.0f * texelSize;
+    auto shadowed = [&](const Seen& v) {
+        if (v.kind != Kind::Lit) return false;
+        const glm::vec3 p = glm::vec3(lightView * glm::vec4(v.centre, 1.0f));
+        const float far = p.z + v.radius, span = v.radius + reach;
+        const glm::vec2 lo = glm::vec2(p) - span, hi = glm::vec2(p) + span;
+        for (const CasterBox& b : m.casterBoxes) {
+            if (b.lo.x >= hi.x) break;  // and every box after it
+            if (b.hi.x > lo.x && b.lo.y < hi.y && b.hi.y > lo.y && b.nearest < far) return true;
+        }
+        return false;
+    };
+    for (const Seen& v : m.seen) {
+        Batch& b = m.main.For(v.kind, v.mesh, v.texture, v.transparent, shadowed(v));
+        b.instances.push_back(v.instance);
+        if (v.kind == Kind::Water) b.deepWater = v.deepWater;
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -785,7 +874,6 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const glm::vec3 toSun = -sunForward;
         glUniform3fv(p.sunDirection, 1, glm::value_ptr(toSun));
         glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
-        glUniform1i(p.shadowOn, shadows && m.shadow.used ? 1 : 0);
         glUniform1i(p.lightCount, lightCount);
         if (lightCount) {
             glUniform4fv(p.lightPosition, lightCount, glm::value_ptr(lightPos[0]));
@@ -798,7 +886,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glUniform3fv(p.foamColor, 1, glm::value_ptr(foam));
     };
     auto programFor = [&](const Batch& b) -> const MeshProgram& {
-        return m.Program(b.kind, b.texture != 0, lightCount > 0);
+        return m.Program(b.kind, b.texture != 0, lightCount > 0, b.shadowed);
     };
     auto drawPass = [&](bool transparent, bool waterPass) {
         const MeshProgram* current = nullptr;
@@ -947,6 +1035,7 @@ void GlRenderBackend::ResolvePicture() {
         m.ClearBlack();
     }
     if (!m.msaa.fbo) return;
+#if HEXWAY_GL_MULTISAMPLE_TEXTURES
     if (m.msaa.colorIsTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.pictureFbo);
         glViewport(0, 0, width_, height_);
@@ -964,6 +1053,7 @@ void GlRenderBackend::ResolvePicture() {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         return;
     }
+#endif
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaa.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.pictureFbo);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

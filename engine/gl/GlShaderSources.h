@@ -52,8 +52,10 @@ out vec3 vNormal;
 out vec3 vLight;  // ambient and sun on the sea (which takes no shadow)
 #endif
 #else
+#ifdef SHADOWED
 out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
-out vec3 vLight;        // the sun's light on the surface here, before shadowing
+#endif
+out vec3 vLight;  // the sun's light on the surface here, before shadowing
 // The shore band: x, how far under the sea's surface this point lies in bands (negative above
 // it, and all through while the band is off); y, the foam's strength at the waterline here.
 out vec2 vShore;
@@ -125,12 +127,14 @@ void main() {
 #endif
 #else
     vLight = sun;
+#ifdef SHADOWED
     // The light's projection is orthographic, so its coordinates interpolate linearly and need
     // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
     // depths change faster across a shadow map texel.
     vec3 light = (uLightViewProj * world).xyz * 0.5 + 0.5;
     float slope = 1.0 - clamp(facing, 0.0, 1.0);
     vShadowCoord = vec3(light.xy, light.z - (0.0015 + 0.004 * slope));
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
@@ -150,7 +154,9 @@ in vec3 vNormal;
 in vec3 vLight;
 #endif
 #else
+#ifdef SHADOWED
 in vec3 vShadowCoord;
+#endif
 in vec3 vLight;
 in vec2 vShore;
 #endif
@@ -159,7 +165,6 @@ layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uMainTex;
 uniform vec3 uAmbient;
-uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz, w: 0 point, 1 spot
@@ -170,13 +175,14 @@ uniform float uLightInner[8];     // cos of the inner half angle
 uniform vec3 uFoamColor;  // lit as the sea is
 #endif
 
-#ifndef WATER
+#ifdef SHADOWED
 // The light's share at this point: 1 lit, 0 in shadow. The sampler compares and filters
 // linearly, so the one tap is a 2 x 2 blend of compares: the edge softens over a texel, about two
 // pixels where the runners are. The map's outermost texels are never drawn into, and the
-// sampler clamps to them, so what lies outside the map is lit without a test here.
+// sampler clamps to them, so what lies outside the map is lit without a test here. Only the
+// programs for surfaces a caster's shadow may reach have it (GlRenderBackend): the rest are
+// lit all over and skip the lookup, the dearest part of a software rasteriser's pixel.
 float Shadow() {
-    if (uShadowOn == 0) return 1.0;
     return texture(uShadowMap, vShadowCoord);
 }
 #endif
@@ -206,8 +212,10 @@ void main() {
 #ifdef LOCAL_LIGHTS
     vec3 light = vLight;
 #endif
-#else
+#elif defined(SHADOWED)
     vec3 light = uAmbient + vLight * Shadow();
+#else
+    vec3 light = uAmbient + vLight;
 #endif
 #ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);

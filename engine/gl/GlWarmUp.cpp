@@ -29,9 +29,12 @@ constexpr int kSpriteSide = 6;  // pixels
 constexpr int kSmallSide = 72, kSmallPowerOfTwo = 64;
 constexpr float kUiSide = 8.0f;     // pixels: the UI draws' boxes
 constexpr float kTextSize = 24.0f;  // pixels
+// Where the floor tile out of every shadow stands (world units, the camera at the origin).
+constexpr glm::vec3 kFloorTileAt{0.0f, -0.5f, 3.5f};
 
 // The camera of a race's first frame: the sun's shadows, the water blending in the shore band's
-// foam, the three mesh shaders, an unlit textured one (the flags), a label over a runner.
+// foam, the three mesh shaders, an unlit textured one (the flags), a lit one out of every shadow
+// (the laid tiles away from the runners), a label over a runner.
 CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height) {
     CameraFrame f;
     f.camera = "warm-up";
@@ -67,6 +70,12 @@ CameraFrame Camera(const Mesh& tile, const Texture& flag, int width, int height)
     flagDraw.texture = &flag;
     flagDraw.model = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, kDrawDepth));
     f.draws.push_back(flagDraw);
+    // A lit floor tile casting none, nearer than the others and so up the sun from them: no
+    // shadow reaches it, and it draws with the program without the shadow lookup.
+    MeshDraw floorDraw = f.draws.front();
+    floorDraw.castsShadows = false;
+    floorDraw.model = glm::translate(glm::mat4(1.0f), kFloorTileAt);
+    f.draws.push_back(floorDraw);
     LabelDraw label;
     label.runs = std::make_shared<const std::vector<TextRun>>(
         std::vector<TextRun>{{"1st", kTextSize, Color::White()}});

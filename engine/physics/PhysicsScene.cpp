@@ -22,13 +22,20 @@ using detail::ColliderEntry;
 
 namespace detail {
 struct BatchLeaf {
-    float center[3];
     ColliderEntry* entry;
     btDbvtVolume volume;  // the entry's, copied so that building reads no entry again
     btDbvtNode* node;     // its leaf, once built
 };
 
+// The building of a batch's tree moves these, 16 bytes each, rather than the leaves: the keys
+// of a level's 40,000 tile colliders stay within a core's cache, their leaves would not.
+struct BatchKey {
+    float center[3];
+    uint32_t leaf;  // place in the batch
+};
+
 }  // namespace detail
+using detail::BatchKey;
 using detail::BatchLeaf;
 
 namespace {
@@ -357,8 +364,7 @@ bool SurelyCrossed(const btVector3& from, const btVector3& to, const ColliderEnt
 constexpr size_t kBatchLeaves = 64;
 
 BatchLeaf MakeBatchLeaf(ColliderEntry& e) {
-    const btVector3 c = e.volume.Center();
-    return {{c.x(), c.y(), c.z()}, &e, e.volume, nullptr};
+    return {&e, e.volume, nullptr};
 }
 
 // A node as btDbvt makes its own (the tree frees them the same way), from the scene's stock
@@ -412,19 +418,21 @@ btDbvtNode* InsertLeaf(btDbvt& tree, std::vector<btDbvtNode*>& stock, const btDb
     return leaf;
 }
 
-btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock, BatchLeaf* first,
-                         BatchLeaf* last, btDbvtNode* parent) {
+btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock,
+                         std::vector<BatchLeaf>& leaves, BatchKey* first, BatchKey* last,
+                         btDbvtNode* parent) {
     btDbvtNode* node = NewNode(tree, stock, parent);
     if (last - first == 1) {
-        node->volume = first->volume;
-        node->data = first->entry;
-        first->node = node;
+        BatchLeaf& leaf = leaves[first->leaf];
+        node->volume = leaf.volume;
+        node->data = leaf.entry;
+        leaf.node = node;
         ++tree.m_leaves;
         return node;
     }
     float lo[3], hi[3];
     for (int a = 0; a < 3; ++a) lo[a] = hi[a] = first->center[a];
-    for (const BatchLeaf* l = first + 1; l != last; ++l)
+    for (const BatchKey* l = first + 1; l != last; ++l)
         for (int a = 0; a < 3; ++a) {
             lo[a] = std::min(lo[a], l->center[a]);
             hi[a] = std::max(hi[a], l->center[a]);
@@ -432,19 +440,25 @@ btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock, BatchLea
     int axis = 0;
     for (int a = 1; a < 3; ++a)
         if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
-    BatchLeaf* middle = first + (last - first) / 2;
-    std::nth_element(first, middle, last, [axis](const BatchLeaf& x, const BatchLeaf& y) {
+    BatchKey* middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last, [axis](const BatchKey& x, const BatchKey& y) {
         return x.center[axis] < y.center[axis];
     });
-    node->childs[0] = BuildSubtree(tree, stock, first, middle, node);
-    node->childs[1] = BuildSubtree(tree, stock, middle, last, node);
+    node->childs[0] = BuildSubtree(tree, stock, leaves, first, middle, node);
+    node->childs[1] = BuildSubtree(tree, stock, leaves, middle, last, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
 }
 
-void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<BatchLeaf>& leaves) {
+void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<BatchLeaf>& leaves,
+                 std::vector<BatchKey>& keys) {
+    keys.clear();
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        const btVector3 c = leaves[i].volume.Center();
+        keys.push_back({{c.x(), c.y(), c.z()}, static_cast<uint32_t>(i)});
+    }
     btDbvtNode* sub =
-        BuildSubtree(tree, stock, leaves.data(), leaves.data() + leaves.size(), nullptr);
+        BuildSubtree(tree, stock, leaves, keys.data(), keys.data() + keys.size(), nullptr);
     // The entries learn their leaves after the build, in a loop of their own that asks for each
     // entry a few ahead: a store into each of thousands of entries out of the cache would
     // otherwise stall the build at every leaf.
@@ -792,7 +806,7 @@ void PhysicsScene::DropDeadLeaves() {
         std::vector<BatchLeaf>& batch = batch_;
         batch.clear();
         for (ColliderEntry* e : scratch_) batch.push_back(MakeBatchLeaf(*e));
-        InsertBatch(tree, spareNodes_, batch);
+        InsertBatch(tree, spareNodes_, batch, batchKeys_);
     }
     for (const auto& [layer, leaf] : deadLeaves_)
         if (!rebuilt[static_cast<size_t>(layer)]) trees_[static_cast<size_t>(layer)].remove(leaf);
@@ -840,7 +854,7 @@ void PhysicsScene::InsertPendingLeaves() {
         } else {
             batch.clear();
             for (size_t k = i; k < end; ++k) batch.push_back(MakeBatchLeaf(*todo[k].second));
-            InsertBatch(tree, spareNodes_, batch);
+            InsertBatch(tree, spareNodes_, batch, batchKeys_);
         }
         i = end;
     }

@@ -30,6 +30,7 @@ namespace detail {
 
 struct BodyEntry;
 struct BatchLeaf;  // a new leaf of a tree built in one batch
+struct BatchKey;   // what building the batch's tree sorts, one per leaf
 
 struct ColliderEntry {
     // What the sync and the trigger pass read of every listed entry comes first, within the
@@ -230,6 +231,7 @@ private:
     std::vector<detail::ColliderEntry*> pendingLeaves_;
     std::vector<std::pair<uint64_t, detail::ColliderEntry*>> pendingOrder_;  // (layer, id) keys
     std::vector<detail::BatchLeaf> batch_;
+    std::vector<detail::BatchKey> batchKeys_;
     // Leaves of colliders that left since the last sync (layer, leaf), their data cleared:
     // taken out of the trees in one go at the next sync, before any query looks.
     std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;

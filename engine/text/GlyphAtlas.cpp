@@ -34,7 +34,7 @@ struct GlyphAtlas::FaceData {
     }
 };
 
-GlyphAtlas::GlyphAtlas() : pixels_(static_cast<size_t>(kSize) * kSize, 0) {
+GlyphAtlas::GlyphAtlas() : pixels_(static_cast<size_t>(kSize) * kSize, 0), rowRevision_(kSize, 0) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) Log::Error("Text: FreeType did not start");
     library_ = lib;
@@ -103,6 +103,16 @@ void GlyphAtlas::Clear() {
     shelves_.clear();
     std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
     ++revision_;
+    std::fill(rowRevision_.begin(), rowRevision_.end(), revision_);
+}
+
+void GlyphAtlas::ChangedRows(uint64_t since, int& first, int& last) const {
+    first = last = 0;
+    for (int y = 0; y < kSize; ++y)
+        if (rowRevision_[static_cast<size_t>(y)] > since) {
+            if (first == last) first = y;
+            last = y + 1;
+        }
 }
 
 bool GlyphAtlas::Place(int w, int h, glm::ivec2& at) {
@@ -127,6 +137,8 @@ void GlyphAtlas::Blit(const uint8_t* src, int pitch, int w, int h, const glm::iv
         std::memcpy(&pixels_[static_cast<size_t>(at.y + row) * kSize + static_cast<size_t>(at.x)],
                     src + static_cast<ptrdiff_t>(row) * pitch, static_cast<size_t>(w));
     ++revision_;
+    for (int y = std::max(at.y - kPadding, 0); y < std::min(at.y + h + kPadding, kSize); ++y)
+        rowRevision_[static_cast<size_t>(y)] = revision_;
 }
 
 AtlasGlyph GlyphAtlas::Glyph(int face, uint32_t glyph, int pixelSize, uint8_t style) {

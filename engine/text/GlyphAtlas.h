@@ -62,6 +62,11 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // Bumped whenever pixels change; the renderer uploads when it differs from its copy's.
     uint64_t revision() const { return revision_; }
+    // The rows whose pixels changed after revision `since` (a revision() read before; 0 for all
+    // ever written), as [first, last), rows from the top; first == last when none. A glyph's rows
+    // count with the padding around it, which a filtered sample at its edge reads. The renderer
+    // uploads that band only: the whole atlas is 4 MB, the glyphs a frame adds a few rows.
+    void ChangedRows(uint64_t since, int& first, int& last) const;
     // Times the atlas was full and started over (every glyph is rasterised again).
     int resets() const { return resets_; }
     // Forgets every glyph (the faces stay open).
@@ -82,6 +87,7 @@ private:
     };
     std::vector<Shelf> shelves_;
     uint64_t revision_ = 1;
+    std::vector<uint64_t> rowRevision_;  // kSize: the revision that last wrote each row, 0 none
     int resets_ = 0;
 };
 

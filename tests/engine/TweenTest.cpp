@@ -248,4 +248,51 @@ TEST(PhysicsStepTweenTest, DelayedCallComesOnceAfterItsWaitAndDiesWithItsTarget)
     EXPECT_EQ(kept, 1);
 }
 
+// Intervals are places on a sequence's timeline: what is appended after one starts where it
+// ends, and one at the end makes the sequence last that much longer.
+TEST(SequenceIntervalTest, IntervalsHoldTheirPlaceOnTheTimeline) {
+    struct Case {
+        const char* what;
+        void (*build)(Sequence& s, Transform& t);
+        float duration;  // seconds
+    };
+    const Case cases[] = {
+        {"an interval alone", [](Sequence& s, Transform&) { s.AppendInterval(0.5f); }, 0.5f},
+        {"two intervals",
+         [](Sequence& s, Transform&) { s.AppendInterval(0.5f).AppendInterval(0.25f); }, 0.75f},
+        {"between two moves",
+         [](Sequence& s, Transform& t) {
+             s.Append(DOMoveX(t, 1.0f, 0.25f)).AppendInterval(0.5f).Append(DOMoveY(t, 1.0f, 0.25f));
+         },
+         1.0f},
+        {"after a longer move at the start",
+         [](Sequence& s, Transform& t) {
+             s.Insert(0.0f, DOMoveX(t, 1.0f, 1.0f)).AppendInterval(0.25f);
+         },
+         1.25f},
+        {"before a shorter move at the start",
+         [](Sequence& s, Transform& t) {
+             s.AppendInterval(0.5f).Insert(0.0f, DOMoveX(t, 1.0f, 0.25f));
+         },
+         0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Transform& moved = w.CreateObject("moved").transform();
+        Sequence s = w.tweens().CreateSequence();
+        c.build(s, moved);
+        EXPECT_FLOAT_EQ(s.Duration(), c.duration);
+        // A callback appended now comes at the end of the timeline.
+        double calledAt = -1.0;
+        s.AppendCallback([&] { calledAt = w.time().time; });
+        EXPECT_FLOAT_EQ(s.Duration(), c.duration);
+        w.StepSeconds(c.duration + 1.0f, kDt);
+        // The first frame shows the start; the timeline plays from the next.
+        const double played = calledAt - kDt;
+        EXPECT_GE(played, c.duration - 1e-4);
+        EXPECT_LT(played, c.duration + kDt - 1e-4);
+    }
+}
+
 }  // namespace

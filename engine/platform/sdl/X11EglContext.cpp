@@ -5,6 +5,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +68,10 @@ EGLConfig FindConfig(EGLDisplay display, VisualID visual, bool gles) {
 bool X11EglContext::Offered() {
     const char* display = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!display || !*display || (driver && *driver && std::strcmp(driver, "x11") != 0))
+    if (!display || !*display) return false;
+    // SDL takes the driver's name in any case, and a list of names tried in order.
+    if (driver && *driver &&
+        (strncasecmp(driver, "x11", 3) != 0 || (driver[3] && driver[3] != ',')))
         return false;
     // Two threads talk to the X server from here on: this one through SDL, the context's
     // thread through its own connection.

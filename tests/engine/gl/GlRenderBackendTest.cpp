@@ -556,6 +556,33 @@ TEST_P(GlLabelTest, ALabelDrawsInItsColourWhereItsObjectProjects) {
     EXPECT_NEAR(half.center().x, s.x, 3.0f);
 }
 
+// The renderer uploads only the atlas rows that changed since it last looked: glyphs added after
+// a first upload (another text at another size) draw exactly as a renderer that uploads every
+// row draws them.
+TEST_P(GlLabelTest, GlyphsAddedAfterAnUploadDrawAsFromAFreshOne) {
+    // The first text's glyphs at the atlas's top, the second's in rows below them.
+    GlyphAtlas::Shared().Clear();
+    TextMesh& label = AddLabel("HH", {0.5f, 1.0f, 0.0f}, 0.5f);
+    Draw();
+    label.text = "Wqj";
+    label.characterSize = 0.2f;
+    Draw();
+    const std::vector<uint8_t> afterUpdate = pixels;
+    ASSERT_FALSE(Find(Red).empty());
+    gl::GlBackendOptions options;
+    options.msaaSamples = 0;
+    auto fresh = std::make_unique<gl::GlRenderBackend>(options);
+    std::swap(backend, fresh);
+    Graphics::SetBackend(backend.get());
+    Draw();
+    std::swap(backend, fresh);
+    Graphics::SetBackend(backend.get());
+    ASSERT_EQ(pixels.size(), afterUpdate.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != afterUpdate[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 // A name seen from ever closer grows smoothly on screen, yet its glyphs are made at a few sizes
 // only: one size per frame of a close-up would fill the glyph atlas within a few races.
 TEST_P(GlLabelTest, ANameGrowingOnScreenIsRasterisedAtAFewSizesOnly) {

@@ -46,8 +46,9 @@ TEST_P(GlWarmUpSmallTest, EveryMeshShaderAndTheFlagAreDrawnAndTheLitOneCastsShad
     ASSERT_EQ(gl::WarmUpSide(kSide), kSide);
     gl::WarmUp(*backend, kSide, kSide);
     const gl::GlFrameStats& stats = backend->lastFrameStats();
-    EXPECT_EQ(stats.meshBatches, 4);  // lit, unlit, unlit and textured (a flag), water
-    EXPECT_EQ(stats.instances, 4);
+    // Lit, lit out of every shadow (a laid tile), unlit, unlit and textured (a flag), water.
+    EXPECT_EQ(stats.meshBatches, 5);
+    EXPECT_EQ(stats.instances, 5);
     EXPECT_EQ(stats.shadowCasters, 1);
 }
 

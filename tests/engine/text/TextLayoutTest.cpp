@@ -213,6 +213,37 @@ TEST_F(TextLayoutTest, Utf8DecodesAndReplacesMalformedBytes) {
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
 }
 
+// What the renderer uploads after each change: the rows of the glyphs added since it last looked,
+// with their padding; nothing when none was added; every row after the atlas starts over.
+TEST_F(TextLayoutTest, TheChangedRowsAreTheNewGlyphsRowsWithTheirPadding) {
+    GlyphAtlas atlas;
+    const int face = atlas.Face(FontFaces::DefaultFaces()[0]);
+    ASSERT_GE(face, 0);
+    int first = -1, last = -1;
+    atlas.ChangedRows(0, first, last);
+    EXPECT_EQ(first, last) << "a new atlas has nothing to upload";
+    const AtlasGlyph a = atlas.Glyph(face, atlas.GlyphIndex(face, 'A'), 40);
+    ASSERT_GT(a.rect.w, 0);
+    atlas.ChangedRows(0, first, last);
+    EXPECT_EQ(first, a.rect.y - GlyphAtlas::kPadding);
+    EXPECT_EQ(last, a.rect.y + a.rect.w + GlyphAtlas::kPadding);
+    const uint64_t seen = atlas.revision();
+    atlas.Glyph(face, atlas.GlyphIndex(face, 'A'), 40);  // already there
+    atlas.ChangedRows(seen, first, last);
+    EXPECT_EQ(first, last);
+    // Taller than the first shelf: a shelf of its own below it.
+    const AtlasGlyph b = atlas.Glyph(face, atlas.GlyphIndex(face, 'B'), 120);
+    ASSERT_GT(b.rect.y, a.rect.y + a.rect.w);
+    atlas.ChangedRows(seen, first, last);
+    EXPECT_EQ(first, b.rect.y - GlyphAtlas::kPadding);
+    EXPECT_EQ(last, b.rect.y + b.rect.w + GlyphAtlas::kPadding);
+    const uint64_t beforeClear = atlas.revision();
+    atlas.Clear();
+    atlas.ChangedRows(beforeClear, first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, GlyphAtlas::kSize);
+}
+
 TEST_F(TextLayoutTest, AFullAtlasStartsOverAndKeepsDrawing) {
     GlyphAtlas atlas;
     const int face = atlas.Face(FontFaces::DefaultFaces()[0]);

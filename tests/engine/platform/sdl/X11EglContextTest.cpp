@@ -115,8 +115,16 @@ TEST(X11EglContextTest, OfferedOnlyWhereTheWindowWillBeAnXWindow) {
         bool offered;
     };
     const Case cases[] = {
-        {":99", nullptr, true},      {":99", "x11", true},      {":99", "", true},
-        {":99", "offscreen", false}, {":99", "wayland", false}, {nullptr, nullptr, false},
+        {":99", nullptr, true},
+        {":99", "x11", true},
+        {":99", "", true},
+        {":99", "X11", true},
+        {":99", "x11,wayland", true},
+        {":99", "offscreen", false},
+        {":99", "wayland", false},
+        {":99", "wayland,x11", false},
+        {":99", "x11foo", false},
+        {nullptr, nullptr, false},
         {"", "x11", false},
     };
     for (const Case& c : cases) {
