@@ -8,9 +8,9 @@ ShadowFootprint FootprintOf(const glm::vec3& centre, const glm::vec3& extents,
                             const glm::mat4& model) {
     ShadowFootprint f;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = centre + extents * glm::vec3((i & 1) ? 1.0f : -1.0f,
-                                                              (i & 2) ? 1.0f : -1.0f,
-                                                              (i & 4) ? 1.0f : -1.0f);
+        const glm::vec3 corner =
+            centre + extents * glm::vec3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                         (i & 4) ? 1.0f : -1.0f);
         const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
         f.lo = glm::min(f.lo, glm::vec2(p.x, p.z));
         f.hi = glm::max(f.hi, glm::vec2(p.x, p.z));

@@ -98,7 +98,8 @@ TEST(GlShadowReachTest, NoPointAnyRayToTheSunLeavesInTheCasterIsReportedUnreache
         const glm::vec3 extents(0.2f + std::abs(unit(random)), 0.1f + std::abs(unit(random)),
                                 0.2f + std::abs(unit(random)));
         const glm::vec3 local(0.3f * unit(random), 0.3f * unit(random), 0.3f * unit(random));
-        glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f + unit(random), 0.0f));
+        glm::mat4 model =
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f + unit(random), 0.0f));
         model = glm::rotate(model, 3.14159f * unit(random), glm::vec3(0, 1, 0));
         model = glm::rotate(model, 0.4f * unit(random), glm::vec3(1, 0, 0));
         const glm::vec3 centre(3.0f * unit(random), 0.5f * unit(random), 3.0f * unit(random));
@@ -111,7 +112,8 @@ TEST(GlShadowReachTest, NoPointAnyRayToTheSunLeavesInTheCasterIsReportedUnreache
             if (glm::length(offset) > radius) continue;
             hit = RayToSunHits(centre + offset, sun, local, extents, model);
         }
-        const bool reported = MayShade(FootprintOf(local, extents, model), sun, centre, radius, 0.0f);
+        const bool reported =
+            MayShade(FootprintOf(local, extents, model), sun, centre, radius, 0.0f);
         if (hit) {
             ++shaded;
             EXPECT_TRUE(reported) << "case " << n;
