@@ -737,10 +737,13 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const glm::vec3 p = glm::vec3(lightView * glm::vec4(v.centre, 1.0f));
         const float far = p.z + v.radius, span = v.radius + reach;
         const glm::vec2 lo = glm::vec2(p) - span, hi = glm::vec2(p) + span;
+        const ShadowFootprint ground =
+            sweep ? FootprintOf(v.mesh->center, v.mesh->extents, v.instance.model)
+                  : ShadowFootprint{};
         for (const CasterBox& b : m.casterBoxes) {
             if (b.lo.x >= hi.x) break;  // and every box after it
             if (b.hi.x > lo.x && b.lo.y < hi.y && b.hi.y > lo.y && b.nearest < far &&
-                (!sweep || MayShade(b.ground, sunForward, v.centre, v.radius, groundReach)))
+                (!sweep || MayShade(b.ground, sunForward, ground, groundReach)))
                 return true;
         }
         return false;
