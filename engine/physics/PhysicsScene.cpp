@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -248,6 +249,28 @@ bool SurelyApart(const ColliderEntry& capsule, const ColliderEntry& other) {
     const float above = std::min(p0.y(), p1.y()) - b.halfY;
     const float up = std::max({below, above, 0.0f});
     return std::sqrt(side * side + up * up) - a.half.x() > kSureGap;
+}
+
+// The most two colliders with bounds `a` and `b` can sink into each other, world units: the
+// shortest move along one axis that takes the bounds apart parts the shapes inside them too. The
+// exact contact test measures no deeper than that but for its rounding, which stays under
+// kDepthRounding plus a few units in the last place of the largest coordinate involved (the
+// tests' results stay within a millionth of a unit of it near the origin).
+constexpr float kDepthRounding = 1e-5f;
+constexpr float kCoordinateUlps = 8.0f * std::numeric_limits<float>::epsilon();
+float DepthBound(const btDbvtVolume& a, const btDbvtVolume& b) {
+    float bound = std::numeric_limits<float>::max();
+    float largest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        bound = std::min({bound, a.Maxs()[i] - b.Mins()[i], b.Maxs()[i] - a.Mins()[i]});
+        largest = std::max({largest, std::fabs(a.Mins()[i]), std::fabs(a.Maxs()[i]),
+                            std::fabs(b.Mins()[i]), std::fabs(b.Maxs()[i])});
+    }
+    return bound + kDepthRounding + kCoordinateUlps * largest;
+}
+
+bool IsCapsule(const ColliderEntry& e) {
+    return e.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
 }
 
 // Whether some point of the segment from p0 to p1 lies in every slab |normals[k] . p| <=
@@ -1187,10 +1210,8 @@ void PhysicsScene::MoveBodies(float dt) {
             // Between its passes the body's own leaves may lag: only its own gathering reads the
             // trees meanwhile, and it leaves the body's colliders out. They catch up below.
             for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
-            // The deepest contact of this pass is resolved first; the others are measured again.
-            float deepest = -kSlop;
-            btVector3 push(0, 0, 0);
-            BodyEntry* other = nullptr;
+            std::vector<ContactTest>& tests = tests_;
+            tests.clear();
             for (size_t k = 0; k < be.colliders.size(); ++k) {
                 ColliderEntry* c = be.colliders[k];
                 if (c->trigger) continue;
@@ -1210,18 +1231,39 @@ void PhysicsScene::MoveBodies(float dt) {
                               });
                     near_[k].assign(scratch_.begin(), scratch_.end());
                 }
-                for (ColliderEntry* o : near_[k]) {
-                    if (o->trigger || o->body == &be || !Intersect(o->volume, bounds)) continue;
-                    float d;
-                    btVector3 n;
-                    if (Penetration(*c, *o, d, n) && d < deepest) {
-                        deepest = d;
-                        push = n * -d;
-                        other = o->body && !o->body->body->isKinematic ? o->body : nullptr;
-                    }
-                }
+                for (ColliderEntry* o : near_[k])
+                    if (!o->trigger && o->body != &be && Intersect(o->volume, bounds))
+                        tests.push_back(
+                            {c, o, DepthBound(bounds, o->volume), IsCapsule(*c) && IsCapsule(*o)});
             }
-            if (deepest >= -kSlop) break;
+            // The deepest contact of this pass is resolved first; the others are measured again
+            // in the next. Of equal depths the one listed first is taken. A contact that cannot
+            // be deeper than the deepest one found so far is not measured: so that one is found
+            // early, the contacts between two capsules go first, whose test is cheap (a runner
+            // in a crowd is pressed hardest by the others, and lies on the ground by a few
+            // thousandths).
+            float deepest = -kSlop;
+            size_t best = tests.size();
+            btVector3 push(0, 0, 0);
+            auto measure = [&](size_t i) {
+                const ContactTest& test = tests[i];
+                if (!measureEveryContact && test.depthBound <= -deepest) return;
+                float d;
+                btVector3 n;
+                if (!Penetration(*test.self, *test.other, d, n)) return;
+                if (d < deepest || (d == deepest && best < tests.size() && i < best)) {
+                    deepest = d;
+                    best = i;
+                    push = n * -d;
+                }
+            };
+            for (size_t i = 0; i < tests.size(); ++i)
+                if (tests[i].cheap || measureEveryContact) measure(i);
+            for (size_t i = 0; i < tests.size() && !measureEveryContact; ++i)
+                if (!tests[i].cheap) measure(i);
+            if (best == tests.size()) break;
+            BodyEntry* other = tests[best].other->body;
+            if (other && other->body->isKinematic) other = nullptr;
             float share = 1.0f;
             if (other) {
                 const float m0 = std::max(body.mass, 1e-6f),

@@ -125,7 +125,10 @@ TEST(BridgeTest, ActiveBridgesAreWhatTheWorldFindsInItsOrder) {
         made.push_back(MakeBridge(*w, {x, 0, 5}, {x, 0, 0}, {x, 0, 10}).bridge);
     };
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"three bridges", [&] { for (float x : {0.0f, 3.0f, 6.0f}) bridgeAt(x); }},
+        {"three bridges",
+         [&] {
+             for (float x : {0.0f, 3.0f, 6.0f}) bridgeAt(x);
+         }},
         {"the middle one switched off", [&] { made[1]->gameObject().SetActive(false); }},
         {"one made switched off, then another",
          [&] {
