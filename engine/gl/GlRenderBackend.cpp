@@ -13,6 +13,7 @@
 #include "engine/gl/GlDrawCulling.h"
 #include "engine/gl/GlOverlay.h"
 #include "engine/gl/GlShaderSources.h"
+#include "engine/gl/GlShadowReach.h"
 #include "engine/gl/GlUiPass.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Gizmos.h"
@@ -179,6 +180,7 @@ struct Seen {
 struct CasterBox {
     glm::vec2 lo, hi;
     float nearest;  // z of its point nearest the sun
+    ShadowFootprint ground;
 };
 
 // The points where the edges of the frustum with `corners` (bit 0: x, 1: y, 2: near / far)
@@ -703,7 +705,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
         m.shadow.For(Kind::Lit, c.mesh, 0, false).instances.push_back(c.instance);
         const glm::mat4 toLight = lightView * c.instance.model;
-        CasterBox box{glm::vec2(1e30f), glm::vec2(-1e30f), 1e30f};
+        CasterBox box{glm::vec2(1e30f), glm::vec2(-1e30f), 1e30f,
+                      FootprintOf(c.mesh->center, c.mesh->extents, c.instance.model)};
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner =
                 c.mesh->center + c.mesh->extents * glm::vec3((i & 1) ? 1.0f : -1.0f,
@@ -721,9 +724,14 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // A surface takes a shadow only where a caster lies between it and the sun: where, seen from
     // the sun, the caster's box and the surface's sphere overlap (give or take the two texels the
     // filtered lookup reads) and the caster's nearest point is nearer the sun than the surface's
-    // farthest. Surfaces no caster reaches are drawn without the lookup, lit as the lookup
-    // would have left them.
+    // farthest; and, where the sun is high enough to follow its shadows to the ground, where the
+    // caster's shadow on the ground can reach it (GlShadowReach: a flat island's box as the sun
+    // sees it takes in most of the bridges round it, its shadow only their edges). Surfaces no
+    // caster reaches are drawn without the lookup, lit as the lookup would have left them.
     const float reach = 2.0f * texelSize;
+    // The lookup's reach across the ground: a texel across the sun's rays spans 1 / height of
+    // the sun along them.
+    const float groundReach = sweep ? reach / -sunForward.y : 0.0f;
     auto shadowed = [&](const Seen& v) {
         if (v.kind != Kind::Lit) return false;
         const glm::vec3 p = glm::vec3(lightView * glm::vec4(v.centre, 1.0f));
@@ -731,7 +739,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const glm::vec2 lo = glm::vec2(p) - span, hi = glm::vec2(p) + span;
         for (const CasterBox& b : m.casterBoxes) {
             if (b.lo.x >= hi.x) break;  // and every box after it
-            if (b.hi.x > lo.x && b.lo.y < hi.y && b.hi.y > lo.y && b.nearest < far) return true;
+            if (b.hi.x > lo.x && b.lo.y < hi.y && b.hi.y > lo.y && b.nearest < far &&
+                (!sweep || MayShade(b.ground, sunForward, v.centre, v.radius, groundReach)))
+                return true;
         }
         return false;
     };
