@@ -20,6 +20,19 @@ ShadowFootprint FootprintOf(const glm::vec3& centre, const glm::vec3& extents,
     return f;
 }
 
+ShadowFootprint ShadowOn(const ShadowFootprint& caster, const glm::vec3& sunForward,
+                         const ShadowFootprint& receiver, float margin) {
+    ShadowFootprint on;
+    if (!MayShade(caster, sunForward, receiver, margin)) return on;
+    const glm::vec2 run =
+        glm::vec2(sunForward.x, sunForward.z) * ((caster.top - receiver.bottom) / -sunForward.y);
+    on.lo = glm::max(glm::min(caster.lo, caster.lo + run) - margin, receiver.lo);
+    on.hi = glm::min(glm::max(caster.hi, caster.hi + run) + margin, receiver.hi);
+    on.bottom = receiver.bottom;
+    on.top = receiver.top;
+    return on;
+}
+
 bool MayShade(const ShadowFootprint& caster, const glm::vec3& sunForward,
               const ShadowFootprint& receiver, float margin) {
     if (caster.top <= receiver.bottom) return false;

@@ -28,4 +28,10 @@ ShadowFootprint FootprintOf(const glm::vec3& centre, const glm::vec3& extents,
 bool MayShade(const ShadowFootprint& caster, const glm::vec3& sunForward,
               const ShadowFootprint& receiver, float margin);
 
+// The part of the receiver's box the caster's shadow may fall on (by the same stretch as
+// MayShade): its extent across the ground clipped to the receiver's, at the receiver's heights.
+// Empty (lo > hi) where MayShade says no.
+ShadowFootprint ShadowOn(const ShadowFootprint& caster, const glm::vec3& sunForward,
+                         const ShadowFootprint& receiver, float margin);
+
 }  // namespace engine::gl

@@ -118,8 +118,9 @@ Placed RandomBox(Random& random, float spread, float lift) {
 }  // namespace
 
 // Against rays traced to the sun from points all through the receiver: wherever one meets the
-// caster, the receiver must be reported reached; and most receivers no ray reaches are not.
-TEST(GlShadowReachTest, NoPointAnyRayToTheSunLeavesInTheCasterIsReportedUnreached) {
+// caster, the receiver must be reported reached and the point must lie in the part of it
+// ShadowOn gives; and most receivers no ray reaches are not reported.
+TEST(GlShadowReachTest, EveryPointWhoseRayToTheSunMeetsTheCasterIsInItsReach) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     int shaded = 0, clear = 0, clearReported = 0;
@@ -130,17 +131,27 @@ TEST(GlShadowReachTest, NoPointAnyRayToTheSunLeavesInTheCasterIsReportedUnreache
         const glm::vec3 sun(across * std::cos(heading), -height, across * std::sin(heading));
         const Placed caster = RandomBox(random, 0.0f, 1.0f);
         const Placed receiver = RandomBox(random, 3.0f, 0.0f);
+        const ShadowFootprint casterBox = FootprintOf(caster.centre, caster.extents, caster.model);
+        const ShadowFootprint receiverBox =
+            FootprintOf(receiver.centre, receiver.extents, receiver.model);
+        const bool reported = MayShade(casterBox, sun, receiverBox, 0.0f);
+        const ShadowFootprint on = ShadowOn(casterBox, sun, receiverBox, 0.0f);
+        EXPECT_EQ(on.lo.x <= on.hi.x && on.lo.y <= on.hi.y, reported) << "case " << n;
         bool hit = false;
-        for (int i = 0; i < 7 * 7 * 7 && !hit; ++i) {
+        for (int i = 0; i < 7 * 7 * 7; ++i) {
             const glm::vec3 step(static_cast<float>(i % 7), static_cast<float>(i / 7 % 7),
                                  static_cast<float>(i / 49));
             const glm::vec3 local = receiver.centre + (step / 3.0f - 1.0f) * receiver.extents;
             const glm::vec3 point = glm::vec3(receiver.model * glm::vec4(local, 1.0f));
-            hit = RayToSunHits(point, sun, caster.centre, caster.extents, caster.model);
+            if (!RayToSunHits(point, sun, caster.centre, caster.extents, caster.model)) continue;
+            hit = true;
+            // Every shaded point lies in the part ShadowOn gives.
+            const float slack = 1e-4f;
+            EXPECT_TRUE(point.x >= on.lo.x - slack && point.x <= on.hi.x + slack &&
+                        point.z >= on.lo.y - slack && point.z <= on.hi.y + slack &&
+                        point.y >= on.bottom - slack && point.y <= on.top + slack)
+                << "case " << n << " point " << point.x << ", " << point.y << ", " << point.z;
         }
-        const bool reported =
-            MayShade(FootprintOf(caster.centre, caster.extents, caster.model), sun,
-                     FootprintOf(receiver.centre, receiver.extents, receiver.model), 0.0f);
         if (hit) {
             ++shaded;
             EXPECT_TRUE(reported) << "case " << n;
