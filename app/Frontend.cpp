@@ -206,7 +206,17 @@ void Frontend::DropRendererBeforeWindow() {
     JoinRendererThread();
     contextBeforeWindow_ = false;
     contextMs_ = 0.0;  // the renderer is made again, in the window's context
-    if (earlyMade_ && earlyContext_->MakeCurrent()) renderer_.reset();
+    // The renderer goes in every case: its GL names belong to the early context, and kept it
+    // would draw with them in the window's context. Its destructor's deletes need that context
+    // current; where it cannot be made current again the object is let go undestroyed (a few
+    // kilobytes, once) and the context's end frees the GPU side.
+    if (renderer_ && !earlyContext_->MakeCurrent()) {
+        engine::Log::Warning(
+            "the renderer's first context cannot be made current again; the "
+            "renderer is made anew in the window's context");
+        static_cast<void>(renderer_.release());
+    }
+    renderer_.reset();
     earlyContext_.reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -251,6 +252,28 @@ bool SurelyApart(const ColliderEntry& capsule, const ColliderEntry& other) {
     return std::sqrt(side * side + up * up) - a.half.x() > kSureGap;
 }
 
+// The most two colliders with bounds `a` and `b` can sink into each other, world units: the
+// shortest move along one axis that takes the bounds apart parts the shapes inside them too. The
+// exact contact test measures no deeper than that but for its rounding, which stays under
+// kDepthRounding plus a few units in the last place of the largest coordinate involved (the
+// tests' results stay within a millionth of a unit of it near the origin).
+constexpr float kDepthRounding = 1e-5f;
+constexpr float kCoordinateUlps = 8.0f * std::numeric_limits<float>::epsilon();
+float DepthBound(const btDbvtVolume& a, const btDbvtVolume& b) {
+    float bound = std::numeric_limits<float>::max();
+    float largest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        bound = std::min({bound, a.Maxs()[i] - b.Mins()[i], b.Maxs()[i] - a.Mins()[i]});
+        largest = std::max({largest, std::fabs(a.Mins()[i]), std::fabs(a.Maxs()[i]),
+                            std::fabs(b.Mins()[i]), std::fabs(b.Maxs()[i])});
+    }
+    return bound + kDepthRounding + kCoordinateUlps * largest;
+}
+
+bool IsCapsule(const ColliderEntry& e) {
+    return e.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+}
+
 // Whether some point of the segment from p0 to p1 lies in every slab |normals[k] . p| <=
 // halves[k] (an empty slab holds none).
 bool CrossesSlabs(const btVector3& p0, const btVector3& p1, const btVector3* normals,
@@ -273,68 +296,116 @@ bool CrossesSlabs(const btVector3& p0, const btVector3& p1, const btVector3* nor
     return true;
 }
 
-// True when an upright capsule certainly overlaps a box: its axis crosses the box's core (the box
-// without its rounding margin) shrunk by kSureGap, so the shapes overlap by more than the
-// capsule's radius whatever the rounding of the exact test. A runner inside a trigger volume
-// (a bridge's path, a spawner's reach) is most of the pairs the trigger pass finds, and the exact
-// test of a deep overlap is its most expensive one.
+// Cores (shapes less their rounding margins) this far apart, world units, are measured by the
+// exact contact test's distance alone, never by its penetration solver.
+constexpr float kClearCores = 0.01f;
+
+// True when an upright capsule certainly overlaps a box, by more than kSureGap whatever the
+// rounding of the exact test. Either its axis crosses the box's core (the box without its
+// rounding margin) shrunk by kSureGap; or some point of the axis lies nearer the core than the
+// capsule's radius and the box's margin less kSureGap, while clear of it by kClearCores (the
+// exact test then measures the gap between the cores and takes off both margins). A runner
+// inside a trigger volume (a bridge's path, a spawner's reach, a tile's) or across its side is
+// most of the pairs the trigger pass finds, and the exact test is its most expensive part.
 bool SurelyOverlapping(const ColliderEntry& capsule, const ColliderEntry& box) {
     Extrusion a;
     if (!ExtrusionOf(capsule, a) || a.kind != Extrusion::Point) return false;
     const btCollisionShape* s = box.co.getCollisionShape();
     if (s->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-    const btVector3 core = static_cast<const btBoxShape*>(s)->getHalfExtentsWithoutMargin() -
-                           btVector3(kSureGap, kSureGap, kSureGap);
+    const btVector3 rim = static_cast<const btBoxShape*>(s)->getHalfExtentsWithoutMargin();
+    const btVector3 core = rim - btVector3(kSureGap, kSureGap, kSureGap);
     const btTransform& ta = capsule.co.getWorldTransform();
     const btTransform& tb = box.co.getWorldTransform();
     const btVector3 axis = ta.getBasis().getColumn(1) * (a.halfY - a.half.x());
     const btVector3 axes[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
     const float halves[3] = {core.x(), core.y(), core.z()};
-    return CrossesSlabs(tb.invXform(ta.getOrigin() - axis), tb.invXform(ta.getOrigin() + axis),
-                        axes, halves, 3);
+    const btVector3 p0 = tb.invXform(ta.getOrigin() - axis);
+    const btVector3 p1 = tb.invXform(ta.getOrigin() + axis);
+    if (CrossesSlabs(p0, p1, axes, halves, 3)) return true;
+    // The point of the axis nearest the box's middle height; its distance from the core is at
+    // least the axis's own.
+    const btVector3 along = p1 - p0;
+    const float t =
+        std::fabs(along.y()) > 1e-12f ? std::clamp(-p0.y() / along.y(), 0.0f, 1.0f) : 0.5f;
+    const btVector3 p = p0 + along * t;
+    float gap2 = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float out = std::max(std::fabs(p[i]) - rim[i], 0.0f);
+        gap2 += out * out;
+    }
+    const float gap = std::sqrt(gap2);
+    return gap > kClearCores && gap < a.half.x() + s->getMargin() - kSureGap;
 }
 
-// True when a ray's segment from `from` to `to` certainly meets a box or tile: it starts outside
-// the collider's bounds and crosses the shape's core (less its rounding margin) shrunk by
-// kSureGap. The exact ray test then certainly hits too: from outside it closes in on the shape
-// and the core lies inside the shape by the margin.
-bool SurelyCrossed(const btVector3& from, const btVector3& to, const ColliderEntry& e) {
-    const btVector3 lo = e.volume.Mins(), hi = e.volume.Maxs();
-    bool outside = false;
-    for (int i = 0; i < 3; ++i)
-        outside = outside || from[i] < lo[i] - kSureGap || from[i] > hi[i] + kSureGap;
-    if (!outside) return false;
+// The slabs |n . p| <= half, in a box's or tile's own frame, whose common part is its core (the
+// shape less its rounding margin, as MakeShape builds it), each half grown by `grow` (shrunk
+// when negative): up to four, into `normals` and `halves`. 0 for the other shapes.
+int CoreSlabs(const ColliderEntry& e, float grow, btVector3* normals, float* halves) {
     const btCollisionShape* s = e.co.getCollisionShape();
-    // Slabs of the core in its own frame: each is |n . p| <= half, for up to four normals n.
-    btVector3 normals[4];
-    float halves[4];
     int slabs = 0;
     if (s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         const btVector3 core = static_cast<const btBoxShape*>(s)->getHalfExtentsWithoutMargin();
         for (int i = 0; i < 3; ++i) {
             normals[slabs] = btVector3(0, 0, 0);
             normals[slabs][i] = 1.0f;
-            halves[slabs++] = core[i] - kSureGap;
+            halves[slabs++] = core[i] + grow;
         }
     } else if (e.shape.kind == ColliderShape::HexPrism) {
-        // The hull's corners (its core) lie at the corner radius and half height less the
-        // margin, as MakeShape puts them; corners on x, so the sides face 30, 90 and 150 degrees.
+        // The hull's corners lie at the corner radius and half height less the margin; corners
+        // on x, so the sides face 30, 90 and 150 degrees.
         constexpr float kCos30 = 0.8660254f, kSin30 = 0.5f;
         const float m = s->getMargin();
-        const float apothem = (std::max(e.shape.dims.x, 1e-4f) - m) * kCos30 - kSureGap;
+        const float apothem = std::max(std::max(e.shape.dims.x, 1e-4f) - m, 1e-4f) * kCos30 + grow;
         normals[slabs] = btVector3(0, 1, 0);
-        halves[slabs++] = std::max(e.shape.dims.y * 0.5f, 1e-4f) - m - kSureGap;
+        halves[slabs++] = std::max(std::max(e.shape.dims.y * 0.5f, 1e-4f) - m, 0.0f) + grow;
         normals[slabs] = btVector3(kCos30, 0, kSin30);
         halves[slabs++] = apothem;
         normals[slabs] = btVector3(0, 0, 1);
         halves[slabs++] = apothem;
         normals[slabs] = btVector3(-kCos30, 0, kSin30);
         halves[slabs++] = apothem;
-    } else {
-        return false;
     }
+    return slabs;
+}
+
+// True when a ray's segment from `from` to `to` certainly meets a box or tile: it starts outside
+// the collider's bounds and crosses the shape's core shrunk by kSureGap. The exact ray test then
+// certainly hits too: from outside it closes in on the shape and the core lies inside the shape
+// by the margin.
+bool SurelyCrossed(const btVector3& from, const btVector3& to, const ColliderEntry& e) {
+    const btVector3 lo = e.volume.Mins(), hi = e.volume.Maxs();
+    bool outside = false;
+    for (int i = 0; i < 3; ++i)
+        outside = outside || from[i] < lo[i] - kSureGap || from[i] > hi[i] + kSureGap;
+    if (!outside) return false;
+    btVector3 normals[4];
+    float halves[4];
+    const int slabs = CoreSlabs(e, -kSureGap, normals, halves);
+    if (slabs == 0) return false;
     const btTransform& t = e.co.getWorldTransform();
     return CrossesSlabs(t.invXform(from), t.invXform(to), normals, halves, slabs);
+}
+
+// A ray this far from a shape (world units) misses it in the exact ray test, which counts a ray
+// within a millimetre of the surface as a hit.
+constexpr float kSureMiss = 0.01f;
+
+// True when a ray's segment from `from` to `to` certainly misses a box or tile: it lies wholly
+// outside one of the slabs that hold the shape with its rounding margin, by kSureMiss. A ground
+// probe straight down crosses the bounds of the tiles around the one it stands on, and most of
+// those only at their bounds' corners, outside the hexagon.
+bool SurelyMissed(const btVector3& from, const btVector3& to, const ColliderEntry& e) {
+    btVector3 normals[4];
+    float halves[4];
+    const int slabs =
+        CoreSlabs(e, e.co.getCollisionShape()->getMargin() + kSureMiss, normals, halves);
+    const btTransform& t = e.co.getWorldTransform();
+    const btVector3 a = t.invXform(from), b = t.invXform(to);
+    for (int k = 0; k < slabs; ++k) {
+        const float da = normals[k].dot(a), db = normals[k].dot(b);
+        if ((da > halves[k] && db > halves[k]) || (da < -halves[k] && db < -halves[k])) return true;
+    }
+    return false;
 }
 
 // A batch of new leaves at least this large is built into a balanced subtree of its own, which
@@ -1101,6 +1172,7 @@ void PhysicsScene::RaycastColliders(const glm::vec3& origin, const glm::vec3& di
     if (!Along(origin, direction, maxDistance, layerMask, seg)) return;
     auto meets = [&](ColliderEntry& e) {
         if (SurelyCrossed(seg.from, seg.to, e)) return true;
+        if (SurelyMissed(seg.from, seg.to, e)) return false;
         float fraction = 1.0f;
         btVector3 normal;
         return RayTestEntry(seg, e, fraction, normal);
@@ -1178,10 +1250,8 @@ btCollisionAlgorithm* PhysicsScene::Algorithm(const btCollisionObjectWrapper& a,
 
 bool PhysicsScene::Penetration(ColliderEntry& a, ColliderEntry& b, float& depth,
                                btVector3& normal) {
-    // Between two capsules the gap is measured alike from either side: once is enough.
-    const bool capsules = a.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-                          b.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
-    if (SurelyApart(a, b) || (!capsules && SurelyApart(b, a))) return false;
+    // Between two capsules the exact test (two segments' distance) costs less than the bound.
+    if (!(IsCapsule(a) && IsCapsule(b)) && (SurelyApart(a, b) || SurelyApart(b, a))) return false;
     // What btCollisionWorld::contactPairTest does, with our manifold instead of a new one.
     const btCollisionObjectWrapper wa(nullptr, a.co.getCollisionShape(), &a.co,
                                       a.co.getWorldTransform(), -1, -1);
@@ -1236,10 +1306,8 @@ void PhysicsScene::MoveBodies(float dt) {
             // Between its passes the body's own leaves may lag: only its own gathering reads the
             // trees meanwhile, and it leaves the body's colliders out. They catch up below.
             for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
-            // The deepest contact of this pass is resolved first; the others are measured again.
-            float deepest = -kSlop;
-            btVector3 push(0, 0, 0);
-            BodyEntry* other = nullptr;
+            std::vector<ContactTest>& tests = tests_;
+            tests.clear();
             for (size_t k = 0; k < be.colliders.size(); ++k) {
                 ColliderEntry* c = be.colliders[k];
                 if (c->trigger) continue;
@@ -1259,18 +1327,39 @@ void PhysicsScene::MoveBodies(float dt) {
                               });
                     near_[k].assign(scratch_.begin(), scratch_.end());
                 }
-                for (ColliderEntry* o : near_[k]) {
-                    if (o->trigger || o->body == &be || !Intersect(o->volume, bounds)) continue;
-                    float d;
-                    btVector3 n;
-                    if (Penetration(*c, *o, d, n) && d < deepest) {
-                        deepest = d;
-                        push = n * -d;
-                        other = o->body && !o->body->body->isKinematic ? o->body : nullptr;
-                    }
-                }
+                for (ColliderEntry* o : near_[k])
+                    if (!o->trigger && o->body != &be && Intersect(o->volume, bounds))
+                        tests.push_back(
+                            {c, o, DepthBound(bounds, o->volume), IsCapsule(*c) && IsCapsule(*o)});
             }
-            if (deepest >= -kSlop) break;
+            // The deepest contact of this pass is resolved first; the others are measured again
+            // in the next. Of equal depths the one listed first is taken. A contact that cannot
+            // be deeper than the deepest one found so far is not measured: so that one is found
+            // early, the contacts between two capsules go first, whose test is cheap (a runner
+            // in a crowd is pressed hardest by the others, and lies on the ground by a few
+            // thousandths).
+            float deepest = -kSlop;
+            size_t best = tests.size();
+            btVector3 push(0, 0, 0);
+            auto measure = [&](size_t i) {
+                const ContactTest& test = tests[i];
+                if (!measureEveryContact && test.depthBound <= -deepest) return;
+                float d;
+                btVector3 n;
+                if (!Penetration(*test.self, *test.other, d, n)) return;
+                if (d < deepest || (d == deepest && best < tests.size() && i < best)) {
+                    deepest = d;
+                    best = i;
+                    push = n * -d;
+                }
+            };
+            for (size_t i = 0; i < tests.size(); ++i)
+                if (tests[i].cheap || measureEveryContact) measure(i);
+            for (size_t i = 0; i < tests.size() && !measureEveryContact; ++i)
+                if (!tests[i].cheap) measure(i);
+            if (best == tests.size()) break;
+            BodyEntry* other = tests[best].other->body;
+            if (other && other->body->isKinematic) other = nullptr;
             float share = 1.0f;
             if (other) {
                 const float m0 = std::max(body.mass, 1e-6f),

@@ -147,6 +147,9 @@ public:
     // spheres and capsules as their bounding boxes.
     void DrawGizmos() const;
     size_t TriggerPairCount() const { return pairs_.size(); }
+    // Bodies measure every contact within reach, in the order listed, instead of leaving out
+    // those that cannot be the deepest of their pass: pins that leaving them out changes nothing.
+    bool measureEveryContact = false;
 
 private:
     struct Pair {
@@ -263,6 +266,14 @@ private:
     // Per collider of the body being moved: the colliders near it and the bounds they fill.
     std::vector<std::vector<detail::ColliderEntry*>> near_;
     std::vector<btDbvtVolume> reach_;
+    // The contacts one pass of a body may resolve, in the order their colliders are listed.
+    struct ContactTest {
+        detail::ColliderEntry* self;   // the body's collider
+        detail::ColliderEntry* other;  // what it may sink into
+        float depthBound;              // it sinks in no deeper than this, world units (DepthBound)
+        bool cheap;                    // two capsules, measured before the rest
+    };
+    std::vector<ContactTest> tests_;
     // Colliders that came since the last step (still `changed`, so alive until it).
     std::vector<detail::ColliderEntry*> fresh_;
     uint32_t nextId_ = 1;

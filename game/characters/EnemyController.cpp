@@ -195,7 +195,7 @@ void EnemyController::ShortcutDecision() {
     const float currentZ = current->transform().position().z;
     Bridge* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (Bridge* b : world().FindObjectsOfType<Bridge>()) {
+    for (Bridge* b : Bridge::Active(world())) {
         if (b == current || b->transform().position().z <= currentZ) continue;
         const glm::vec3 d = b->MidPoint() - mid;
         const float sq = glm::dot(d, d);

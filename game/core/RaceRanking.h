@@ -1,7 +1,6 @@
 #pragma once
 // The ordering rules of the race, kept apart from the game manager so that they can be read and
 // tested on their own.
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,20 +10,24 @@
 namespace game {
 
 // Sorts `a` in place, nearest to `target` first, by the squared distance of `positionOf(entry)`.
-// The exact pass order matters: for i from 0 to n - 2, walk n from i down to 0 and swap a strictly
-// greater key with its right neighbour. Equal keys therefore keep last frame's order and a
-// not-a-number key never swaps. Keys are recomputed at each comparison; nothing is allocated.
+// The order is that of this pass: for i from 0 to n - 2, walk n from i down to 0 and swap a
+// strictly greater key with its right neighbour. Equal keys therefore keep last frame's order and
+// a not-a-number key never swaps. Nothing is allocated.
+//
+// Before each step of the pass no neighbour in the walked prefix has a greater key than its right
+// neighbour (not-a-number keys included, as they compare false), so the walk swaps only while it
+// carries the new entry down and compares in vain after that. Stopping there gives the same order
+// at a cost of about one comparison per runner, as a frame's order differs from the last one's by
+// a few overtakes; the whole pass would make n^2 / 2 of them.
 template <class T, class PositionOf>
 void SortByDistance(std::vector<T>& a, const glm::vec3& target, PositionOf positionOf) {
     auto key = [&](const T& e) {
         const glm::vec3 d = positionOf(e) - target;
         return glm::dot(d, d);
     };
-    if (a.size() < 2) return;
-    for (size_t i = 0; i + 1 < a.size(); ++i) {
-        for (size_t n = i + 1; n-- > 0;) {
-            if (key(a[n]) > key(a[n + 1])) std::swap(a[n], a[n + 1]);
-        }
+    for (size_t i = 1; i < a.size(); ++i) {
+        const float k = key(a[i]);
+        for (size_t j = i; j > 0 && key(a[j - 1]) > k; --j) std::swap(a[j - 1], a[j]);
     }
 }
 

@@ -9,6 +9,10 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
+namespace engine {
+class World;
+}
+
 class Bridge final : public engine::Component {
 public:
     // [0] the start handle, [1] the end handle.
@@ -19,6 +23,12 @@ public:
     // The other end of this bridge from `end` ([1] unless `end` is [0]).
     engine::SceneObject* OtherEnd(const engine::SceneObject* end) const;
     void DisableRendering();
+
+    // The bridges of `world` on active objects, in the world's order (that of
+    // World::FindObjectsOfType, which ties between bridges at one distance depend on). Without a
+    // look through the whole world each time: opponents ask at every bridge middle, and the world
+    // holds thousands of tiles.
+    static std::vector<Bridge*> Active(engine::World& world);
 
     void Awake() override;
 

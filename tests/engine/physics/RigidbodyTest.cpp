@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Layers.h"
+#include "engine/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
 using namespace engine;
@@ -236,6 +239,65 @@ TEST(RigidbodyTest, ContactsBesideTilesBoxesAndRunnersAreFoundUpToWhereTheyMeet)
             EXPECT_NEAR(p.y, 0.0f, 1e-4f);
         }
     }
+}
+
+// A crowd of runners pressed together on a patch of tiles beside an island, some of them sunk
+// into the tiles or right through one (deeper than a tile is thick), some standing exactly
+// between two tiles or two runners (contacts of equal depth): each step's pushes are the same,
+// to the last bit, whether every contact is measured or only those that may be the deepest.
+TEST(RigidbodyTest, ACrowdMovesAlikeWhenContactsThatCannotBeTheDeepestAreLeftUnmeasured) {
+    struct Sample {
+        glm::vec3 position, velocity;
+    };
+    auto run = [](bool measureEveryContact) {
+        World w;
+        Random::Seed(11);
+        const float apothem = 0.5f * 0.8660254f;
+        Box(w, "water", physics_test::kPlane, {0, -0.5f, 0}, {60, 1, 60});        // top at y = 0
+        Box(w, "island", physics_test::kPlatform, {-4.0f, -0.4f, 0}, {3, 1, 6});  // top 0.1
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col)
+                Hex(w, "tile", physics_test::kHexagon,
+                    {(2.0f * static_cast<float>(col) + static_cast<float>(row % 2)) * apothem -
+                         2.0f,
+                     0.0f, 0.75f * static_cast<float>(row) - 2.5f},
+                    0.5f, 0.2f)
+                    .transform()
+                    .SetEulerAngles({0, 90, 0});
+        std::vector<SceneObject*> runners;
+        for (int i = 0; i < 40; ++i) {
+            // Every fourth one in a line between two rows of tiles (z = 0.125), each at
+            // exactly two radii from the next; the others anywhere, from right through a tile
+            // (feet 0.35 under its bottom) to above it.
+            const glm::vec3 feet =
+                i % 4 == 0 ? glm::vec3(static_cast<float>(i / 4) * 0.6f - 3.0f, 0.05f, 0.125f)
+                           : glm::vec3(Random::Range(-3.5f, 3.5f), Random::Range(-0.45f, 0.3f),
+                                       Random::Range(-2.5f, 2.5f));
+            SceneObject& r = Runner(w, "runner", feet);
+            // Toward the middle, so that they crowd and push one another.
+            r.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(-feet.x, 0, -feet.z) *
+                                                     Random::Range(0.5f, 2.0f));
+            runners.push_back(&r);
+        }
+        PhysicsScene::Find(w)->measureEveryContact = measureEveryContact;
+        std::vector<Sample> samples;
+        for (int step = 0; step < 90; ++step) {
+            w.Step(kDt);
+            for (SceneObject* r : runners)
+                samples.push_back(
+                    {r->transform().position(), r->GetComponent<Rigidbody>()->velocity()});
+        }
+        return samples;
+    };
+    const std::vector<Sample> every = run(true), some = run(false);
+    ASSERT_EQ(every.size(), some.size());
+    int moved = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+        ASSERT_EQ(every[i].position, some[i].position) << "sample " << i;
+        ASSERT_EQ(every[i].velocity, some[i].velocity) << "sample " << i;
+        moved += every[i].position != every[i % 40].position;
+    }
+    EXPECT_GT(moved, 0);
 }
 
 }  // namespace

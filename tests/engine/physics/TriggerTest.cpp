@@ -99,12 +99,17 @@ TEST(TriggerTest, ARunnerMeetsAVolumeExactlyWhereTheyOverlap) {
         bool meets;
     };
     constexpr float kMm = 0.005f;
-    const glm::vec3 cube(2, 2, 2);  // faces at x, z = -1 and 1, y = 0 and 2
+    const glm::vec3 cube(2, 2, 2);            // faces at x, z = -1 and 1, y = 0 and 2
+    const float kEdge = 0.34f * 0.70710678f;  // 0.34 along the diagonal, in x and in z
     const Case cases[] = {
         {"inside", {0, 0, 0}, cube, 0, true},
         {"axis just inside a face", {1 - kMm, 0, 0}, cube, 0, true},
         {"across a face", {1.3f - kMm, 0, 0}, cube, 0, true},
         {"clear of a face", {1.3f + kMm, 0, 0}, cube, 0, false},
+        // The volume's rounding margin (0.04) rounds its upright edges: a runner whose axis lies
+        // nearer the edge's core (at x, z = 0.96) than its radius and the margin meets it.
+        {"across an upright edge", {0.96f + kEdge - kMm, 0, 0.96f + kEdge - kMm}, cube, 0, true},
+        {"clear of an upright edge", {0.96f + kEdge + kMm, 0, 0.96f + kEdge + kMm}, cube, 0, false},
         {"sunk into the top", {0, 2 - kMm, 0}, cube, 0, true},
         {"standing clear above the top", {0, 2 + kMm, 0}, cube, 0, false},
         {"through a thin volume", {0, 0, 0}, {2, 0.2f, 2}, 0, true},

@@ -1,5 +1,6 @@
 // Where the shipped race HUD's countdown sits on a portrait phone: the player looks at their
-// own runner while the 3-2-1 runs, so the big number must not hide it or its name.
+// own runner while the 3-2-1 runs, so the big number must not hide it or its name, nor the level
+// number at the top, however wide the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,11 +13,17 @@
 #include "game/characters/PlayerController.h"
 #include "game/core/CanvasManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui_kit/KUILevelManager.h"
 #include "tests/game/support/MainSceneTest.h"
 
 namespace {
 
 using Status = GameManager::Status;
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
 
 class RaceHudLayoutTest : public racetest::MainSceneTest,
                           public ::testing::WithParamInterface<glm::ivec2> {
@@ -53,12 +60,24 @@ TEST_P(RaceHudLayoutTest, TheCountdownNumberLeavesThePlayersRunnerAndNameInSight
         << "the runner at " << feet.x << ", " << feet.y << " is under the countdown";
     EXPECT_FALSE(number.Contains(glm::vec2(label)))
         << "the name at " << label.x << ", " << label.y << " is under the countdown";
+
+    const auto* levels = world->FindObjectOfType<KUI::KUILevelManager>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(levels->textLevel);
+    ASSERT_TRUE(levels->textLevel->gameObject().activeInHierarchy());
+    const auto* levelBox = levels->textLevel->GetComponent<engine::RectTransform>();
+    ASSERT_NE(levelBox, nullptr);
+    const engine::UiRect level = levelBox->screenRect();
+    EXPECT_FALSE(Overlap(number, level))
+        << "the countdown (" << number.x << ", " << number.y << ", " << number.width << " x "
+        << number.height << ") covers the level number (" << level.x << ", " << level.y << ", "
+        << level.width << " x " << level.height << ")";
 }
 
-// A tall phone, the reference screen and a wider one.
+// A tall phone, the reference screen, a wider one and a tablet held upright.
 INSTANTIATE_TEST_SUITE_P(Screens, RaceHudLayoutTest,
                          ::testing::Values(glm::ivec2(540, 1170), glm::ivec2(540, 960),
-                                           glm::ivec2(720, 1080)),
+                                           glm::ivec2(720, 1080), glm::ivec2(1536, 2048)),
                          [](const ::testing::TestParamInfo<glm::ivec2>& screen) {
                              return std::to_string(screen.param.x) + "x" +
                                     std::to_string(screen.param.y);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -107,6 +111,69 @@ TEST(BridgeTest, EditorAidShapesTheMeshAndSwitchesMarkersTogether) {
     g->Active = true;
     p.editor->EditorUpdate();
     EXPECT_TRUE(g->Active);
+}
+
+TEST(BridgeTest, ActiveBridgesAreWhatTheWorldFindsInItsOrder) {
+    // After each step the list of active bridges must be the world's own answer, order included,
+    // in whichever world is asked.
+    std::vector<std::unique_ptr<engine::World>> worlds;
+    worlds.push_back(std::make_unique<engine::World>());
+    engine::World* w = worlds.back().get();
+    std::vector<Bridge*> made;
+    engine::SceneObject* parked = nullptr;  // made switched off, before the bridges made later
+    auto bridgeAt = [&](float x) {
+        made.push_back(MakeBridge(*w, {x, 0, 5}, {x, 0, 0}, {x, 0, 10}).bridge);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"three bridges",
+         [&] {
+             for (float x : {0.0f, 3.0f, 6.0f}) bridgeAt(x);
+         }},
+        {"the middle one switched off", [&] { made[1]->gameObject().SetActive(false); }},
+        {"one made switched off, then another",
+         [&] {
+             bridgeAt(9.0f);
+             parked = &made.back()->gameObject();
+             parked->SetActive(false);
+             bridgeAt(12.0f);
+         }},
+        {"it woken after the other", [&] { parked->SetActive(true); }},
+        {"the middle one back on", [&] { made[1]->gameObject().SetActive(true); }},
+        {"one under a parent switched off",
+         [&] {
+             engine::SceneObject& holder = w->CreateObject("holder");
+             made[2]->transform().SetParent(&holder.transform());
+             holder.SetActive(false);
+         }},
+        {"the first destroyed, in the same frame", [&] { w->Destroy(made[0]->gameObject()); }},
+        {"the frame over", [&] { w->Step(1.0f / 60.0f); }},
+        {"a bridge component destroyed, the frame over",
+         [&] {
+             w->Destroy(*made[3]);
+             w->Step(1.0f / 60.0f);
+         }},
+        {"another world with one bridge",
+         [&] {
+             worlds.push_back(std::make_unique<engine::World>());
+             w = worlds.back().get();
+             bridgeAt(0.0f);
+         }},
+        {"the first world again", [&] { w = worlds.front().get(); }},
+        {"the second world again", [&] { w = worlds.back().get(); }},
+        {"the second world gone, a new one without bridges",
+         [&] {
+             worlds.pop_back();
+             worlds.push_back(std::make_unique<engine::World>());
+             w = worlds.back().get();
+         }},
+    };
+    for (const auto& [what, run] : steps) {
+        run();
+        EXPECT_EQ(Bridge::Active(*w), w->FindObjectsOfType<Bridge>()) << what;
+    }
+    // The steps did reach the cases they name: of the first world's five, the one switched off
+    // and on again and the one made last are left.
+    EXPECT_EQ(Bridge::Active(*worlds.front()), (std::vector<Bridge*>{made[1], made[4]}));
 }
 
 }  // namespace
