@@ -115,11 +115,8 @@ private:
     // Runs OnDisable, then lets go of every subscription made with Listen.
     void Disable();
 
-    std::vector<Connection> listening_;
-
-    SceneObject* owner_ = nullptr;
-    const TypeInfo* type_ = nullptr;
-    uint64_t order_ = 0;  // creation order, for stable update order
+    // What switching a component on and off reads comes first, within 64 bytes of its start:
+    // a level's thousands of tiles go back to the pool at once, out of the cache.
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable delivered and no OnDisable since
@@ -130,6 +127,10 @@ private:
     bool resting_ = false;
     bool updateListed_ = false;     // in the world's Update list or waiting to join it
     bool mayHaveRoutines_ = false;  // started a routine since its routines were last stopped
+    SceneObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    std::vector<Connection> listening_;
+    uint64_t order_ = 0;  // creation order, for stable update order
 };
 
 namespace detail {

@@ -51,8 +51,10 @@ public:
     static void PrefetchSlot(uint32_t slot);
 
 private:
-    uint32_t slot_;
+    // The id before the slot: a derived class's first fields take the four bytes behind the
+    // slot, so that what a component's hooks read keeps to its first cache line.
     int64_t instanceId_;
+    uint32_t slot_;
 };
 
 }  // namespace engine

@@ -6,9 +6,12 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string n)
-    : name(std::move(n)), world_(world), transform_(*this) {}
+    : world_(world), transform_(*this), name(std::move(n)) {}
 
-SceneObject::~SceneObject() = default;
+// The components go while the transform, name and tag they may read are still there.
+SceneObject::~SceneObject() {
+    components_.clear();
+}
 
 int SceneObject::scene() const {
     return scene_;

@@ -33,10 +33,6 @@ public:
     SceneObject(World& world, std::string name);
     ~SceneObject() override;
 
-    std::string name;
-    std::string tag = "Untagged";
-    int layer = 0;  // 0-31, see Layers
-
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     World& world() const { return world_; }
@@ -125,14 +121,22 @@ private:
     // Recomputes active-in-hierarchy below a change and delivers the hooks.
     void PropagateActive();
 
+    // What switching an object on and off reads (its flags, components, parent and children)
+    // comes first, together, and the name and tag behind: a level's thousands of tiles go back
+    // to the pool at once, out of the cache.
     World& world_;
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>> components_;  // emptied first when it goes
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;
     bool destroyPending_ = false;
     int scene_ = 1;
+    Transform transform_;
+
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;  // 0-31, see Layers
 };
 
 }  // namespace engine

@@ -86,19 +86,20 @@ private:
     void MarkDirty();
     void DetachFromParentList();
 
+    // The hierarchy and what a move marks come first, next to the object's flags.
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The colliders of this object that are in the physics world (linked through their
+    // entries): a move lists them for the next sync, so colliders at rest are never looked at.
+    detail::ColliderEntry* colliders_ = nullptr;
+    uint64_t version_ = 0;
+    mutable bool dirty_ = true;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool dirty_ = true;
-    uint64_t version_ = 0;
-    // The colliders of this object that are in the physics world (linked through their
-    // entries): a move lists them for the next sync, so colliders at rest are never looked at.
-    detail::ColliderEntry* colliders_ = nullptr;
     static inline uint64_t hierarchyChanges_ = 0;
 };
 
