@@ -10,6 +10,9 @@
 //                            into a target like the GL backend's picture: same size, same
 //                            samples (HEXWAY_BENCH_MSAA sets both), depth-tested, resolved;
 //                            counters: draw calls, triangles
+//   BM_GlRaceFrameOverBare   the two above in turns, a race frame then the bare draw of its
+//                            triangles, so that both meet the same load on a busy machine;
+//                            counters: race_ms, bare_ms (CPU time each) and ratio (race / bare)
 //   BM_BuildRaceDrawLists    CPU: the render step building and handing over the frame's lists
 //   BM_WholeGameFrame        one whole frame of the game with the GL backend (GPU finished)
 // The GL cases report the process's CPU time, llvmpipe's rasterising threads included: the work
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +208,40 @@ void BM_BareInstancedDraw(benchmark::State& state) {
 BENCHMARK(BM_BareInstancedDraw)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
+    ->MeasureProcessCPUTime();
+
+// CPU seconds of the whole process, llvmpipe's rasterising threads included.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void BM_GlRaceFrameOverBare(benchmark::State& state) {
+    Race race;
+    if (!race.Open(state)) return;
+    engine::gl::GlReferenceDraw bare(kWidth, kHeight, race.gl->msaaSamples());
+    for (int i = 0; i < 3; ++i) {
+        DrawCaptured(race);
+        bare.Draw(race.camera);
+    }
+    double raceSeconds = 0.0, bareSeconds = 0.0;
+    for (auto _ : state) {
+        const double start = ProcessSeconds();
+        DrawCaptured(race);
+        const double between = ProcessSeconds();
+        bare.Draw(race.camera);
+        raceSeconds += between - start;
+        bareSeconds += ProcessSeconds() - between;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["race_ms"] = 1e3 * raceSeconds / frames;
+    state.counters["bare_ms"] = 1e3 * bareSeconds / frames;
+    state.counters["ratio"] = bareSeconds > 0.0 ? raceSeconds / bareSeconds : 0.0;
+}
+BENCHMARK(BM_GlRaceFrameOverBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0)
     ->MeasureProcessCPUTime();
 
 void BM_BuildRaceDrawLists(benchmark::State& state) {

@@ -138,7 +138,11 @@ def island(name, size, components, children=None, mesh="island"):
     """An island part: levels set its collider to the island's size and give it its own mesh."""
     w, d = size
     comps = {"BoxCollider": {"size": [w, 2, d], "center": [0, -0.9, 0]}}
-    comps.update(renderer(mesh, "island"))
+    # An island is a slab whose top lies a tenth of a unit over the sea, level with the middle
+    # of the tiles beside it: its shadow falls on the sea, which takes none, and at most on a
+    # sliver of those tiles' sides a few hundredths wide. Drawing it into the shadow map, and
+    # taking the lookup all over it for its own shadow, would buy nothing to see.
+    comps.update(renderer(mesh, "island", casts_shadows=False))
     comps.update(components)
     node = {"name": name, "layer": "Platform", "components": comps}
     if children:

@@ -67,6 +67,10 @@ constexpr float kMinSunHeight = 0.05f;
 // The sun of a frame without a directional light: from behind the camera's
 // left, high.
 constexpr glm::vec3 kDefaultSunForward{0.35f, -0.8f, 0.45f};
+// Lit surfaces at least this large (bounding radius, world units: the islands, not the runners
+// or the tiles) that a shadow may reach are drawn without the shadow lookup and again, with
+// it, over the part of the picture where shadows may fall on them.
+constexpr float kPatchRadius = 3.0f;
 
 enum class Kind { Lit, Unlit, Water };
 
@@ -118,6 +122,10 @@ struct Batch {
     bool transparent = false;
     bool shadowed = false;      // a caster's shadow may fall on it: drawn with the shadow lookup
     glm::vec4 deepWater{0.0f};  // water only: drawn one by one
+    // A shadow patch: one large surface drawn again, with the lookup, over the part of the
+    // picture (x, y, width, height in pixels) where shadows may fall on it.
+    bool patch = false;
+    glm::ivec4 scissor{0};
     std::vector<MeshInstance> instances;
     size_t offset = 0;  // bytes into the instance buffer
 };
@@ -138,20 +146,32 @@ struct BatchList {
                bool shadowed = false) {
         auto same = [&](const Batch& b) {
             return b.kind == kind && b.mesh == mesh && b.texture == texture &&
-                   b.transparent == transparent && b.shadowed == shadowed && kind != Kind::Water;
+                   b.transparent == transparent && b.shadowed == shadowed && !b.patch &&
+                   kind != Kind::Water;
         };
         if (last < used && same(batches[last])) return batches[last];
         for (size_t i = 0; i < used; ++i)
             if (same(batches[i])) return batches[last = i];
+        last = used;
+        return Fresh(kind, mesh, texture, transparent, shadowed);
+    }
+    // A shadow patch's batch: its own, never shared.
+    Batch& Patch(const GlMesh* mesh, GLuint texture, const glm::ivec4& scissor) {
+        Batch& b = Fresh(Kind::Lit, mesh, texture, false, true);
+        b.patch = true;
+        b.scissor = scissor;
+        return b;
+    }
+    Batch& Fresh(Kind kind, const GlMesh* mesh, GLuint texture, bool transparent, bool shadowed) {
         if (used == batches.size()) batches.emplace_back();
-        Batch& b = batches[used];
+        Batch& b = batches[used++];
         b.kind = kind;
         b.mesh = mesh;
         b.texture = texture;
         b.transparent = transparent;
         b.shadowed = shadowed;
+        b.patch = false;
         b.instances.clear();
-        last = used++;
         return b;
     }
 };
@@ -732,21 +752,69 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // The lookup's reach across the ground: a texel across the sun's rays spans 1 / height of
     // the sun along them.
     const float groundReach = sweep ? reach / -sunForward.y : 0.0f;
+    // `v`'s box in the world from the lowest height that shows its light: under the sea's surface
+    // a surface shows the sea's colour or the shore band's foam, neither lit by the sun.
+    auto shownBox = [&](const Seen& v) {
+        ShadowFootprint box = FootprintOf(v.mesh->center, v.mesh->extents, v.instance.model);
+        box.bottom = std::max(box.bottom, std::min(shadowBottom, box.top));
+        return box;
+    };
     auto shadowed = [&](const Seen& v) {
         if (v.kind != Kind::Lit) return false;
         const glm::vec3 p = glm::vec3(lightView * glm::vec4(v.centre, 1.0f));
         const float far = p.z + v.radius, span = v.radius + reach;
         const glm::vec2 lo = glm::vec2(p) - span, hi = glm::vec2(p) + span;
+        const ShadowFootprint ground = sweep ? shownBox(v) : ShadowFootprint{};
         for (const CasterBox& b : m.casterBoxes) {
             if (b.lo.x >= hi.x) break;  // and every box after it
             if (b.hi.x > lo.x && b.lo.y < hi.y && b.hi.y > lo.y && b.nearest < far &&
-                (!sweep || MayShade(b.ground, sunForward, v.centre, v.radius, groundReach)))
+                (!sweep || MayShade(b.ground, sunForward, ground, groundReach)))
                 return true;
         }
         return false;
     };
+    // The pixels of `v` where any caster's shadow may fall lie in the picture's rectangle
+    // `scissor` (x, y, width, height; empty when none are in view): false when that part of it
+    // reaches behind the camera.
+    auto shadowPatch = [&](const Seen& v, glm::ivec4& scissor) {
+        const ShadowFootprint box = shownBox(v);
+        ShadowFootprint area;
+        for (const CasterBox& b : m.casterBoxes) {
+            const ShadowFootprint on = ShadowOn(b.ground, sunForward, box, groundReach);
+            area.lo = glm::min(area.lo, on.lo);
+            area.hi = glm::max(area.hi, on.hi);
+        }
+        scissor = glm::ivec4(0);
+        if (area.lo.x > area.hi.x || area.lo.y > area.hi.y) return true;
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 clip = viewProj * glm::vec4((i & 1) ? area.hi.x : area.lo.x,
+                                                        (i & 2) ? box.top : box.bottom,
+                                                        (i & 4) ? area.hi.y : area.lo.y, 1.0f);
+            if (clip.w < 1e-3f) return false;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        // Pixels, a pixel wider each side for the rasteriser's rounding.
+        const glm::vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+        const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * size)) - 1,
+                                           glm::ivec2(0), glm::ivec2(size));
+        const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil((hi * 0.5f + 0.5f) * size)) + 1,
+                                         glm::ivec2(0), glm::ivec2(size));
+        if (to.x > from.x && to.y > from.y) scissor = glm::ivec4(from, to - from);
+        return true;
+    };
     for (const Seen& v : m.seen) {
-        Batch& b = m.main.For(v.kind, v.mesh, v.texture, v.transparent, shadowed(v));
+        bool lookup = shadowed(v);
+        glm::ivec4 scissor;
+        if (lookup && sweep && !v.transparent && v.radius >= kPatchRadius &&
+            shadowPatch(v, scissor)) {
+            lookup = false;
+            if (scissor.z > 0)
+                m.main.Patch(v.mesh, v.texture, scissor).instances.push_back(v.instance);
+        }
+        Batch& b = m.main.For(v.kind, v.mesh, v.texture, v.transparent, lookup);
         b.instances.push_back(v.instance);
         if (v.kind == Kind::Water) b.deepWater = v.deepWater;
     }
@@ -902,7 +970,8 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         const MeshProgram* current = nullptr;
         for (const uint32_t i : m.order) {
             const Batch& b = m.main.batches[i];
-            if (b.transparent != transparent || (b.kind == Kind::Water) != waterPass) continue;
+            if (b.patch || b.transparent != transparent || (b.kind == Kind::Water) != waterPass)
+                continue;
             const MeshProgram& p = programFor(b);
             if (!p.shader) continue;
             if (&p != current) {
@@ -918,6 +987,27 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         }
     };
     drawPass(false, false);
+    // The shadow patches over the large surfaces just drawn without the lookup: each again with
+    // it inside its rectangle. The same positions give the same depths bit for bit, so the depth
+    // test passes where the surface is the nearest, and nowhere else.
+    glEnable(GL_SCISSOR_TEST);
+    for (const uint32_t i : m.order) {
+        const Batch& b = m.main.batches[i];
+        if (!b.patch) continue;
+        const MeshProgram& p = programFor(b);
+        if (!p.shader) continue;
+        setup(p);
+        glUniform1f(p.shore, shore ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE0 + kUnitMain);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white);
+        glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
+        glBindVertexArray(b.mesh->vao);
+        GlMeshCache::PointInstances(m.instanceBuffer, b.offset);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
     // The sea over the foam the surfaces under it left: its colour where they left alpha 0, the
     // foam's where 1; the picture is opaque after it.
     if (shore) {

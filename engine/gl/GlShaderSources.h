@@ -11,6 +11,11 @@ namespace engine::gl::shaders {
 // each value handed from the vertex to the fragment shader on every pixel: what is the same over
 // a triangle is worked out per vertex, and the fragment shaders hold only what must be per pixel.
 inline constexpr const char* kMeshVertex = R"(
+// Mesh programs of surfaces lit by the sun and the ambient term alone, with no shadow lookup:
+// all of their light goes into the colour per vertex, and the fragment shader hands it on.
+#if defined(LIT) && !defined(WATER) && !defined(SHADOWED) && !defined(LOCAL_LIGHTS)
+#define LIGHT_IN_COLOUR 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -33,13 +38,15 @@ uniform float uSeaLevel;  // the sea's mean surface, world y
 // (the opaque surfaces of a camera that asks for the scene's depth), else 0.
 uniform float uShore;
 #endif
-#ifdef WATER
+#if defined(WATER) || defined(LIGHT_IN_COLOUR)
 uniform vec3 uAmbient;
+#endif
+#ifdef WATER
 uniform vec3 uCameraPosition;
 uniform vec4 uDeepWater;  // rgb, a: how far the far side takes it
 #endif
 
-out vec4 vColor;  // vertex colour * tint; alpha * fade
+out vec4 vColor;  // vertex colour * tint (* light with LIGHT_IN_COLOUR); alpha * fade
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -55,7 +62,9 @@ out vec3 vLight;  // ambient and sun on the sea (which takes no shadow)
 #ifdef SHADOWED
 out vec3 vShadowCoord;  // shadow map uv and the depth to compare, bias taken off
 #endif
+#ifndef LIGHT_IN_COLOUR
 out vec3 vLight;  // the sun's light on the surface here, before shadowing
+#endif
 // The shore band: x, how far under the sea's surface this point lies in bands (negative above
 // it, and all through while the band is off); y, the foam's strength at the waterline here.
 out vec2 vShore;
@@ -125,8 +134,12 @@ void main() {
     // colour, and the fragment shader hands that on.
     vColor.rgb *= sun + uAmbient;
 #endif
+#elif defined(LIGHT_IN_COLOUR)
+    vColor.rgb *= sun + uAmbient;
 #else
     vLight = sun;
+#endif
+#ifndef WATER
 #ifdef SHADOWED
     // The light's projection is orthographic, so its coordinates interpolate linearly and need
     // no divide per pixel. Surfaces turned away from the sun compare with more bias: their
@@ -141,6 +154,11 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+// Mesh programs of surfaces lit by the sun and the ambient term alone, with no shadow lookup:
+// all of their light goes into the colour per vertex, and the fragment shader hands it on.
+#if defined(LIT) && !defined(WATER) && !defined(SHADOWED) && !defined(LOCAL_LIGHTS)
+#define LIGHT_IN_COLOUR 1
+#endif
 in vec4 vColor;
 #ifdef TEXTURED
 in vec2 vUv;
@@ -157,7 +175,9 @@ in vec3 vLight;
 #ifdef SHADOWED
 in vec3 vShadowCoord;
 #endif
+#ifndef LIGHT_IN_COLOUR
 in vec3 vLight;
+#endif
 in vec2 vShore;
 #endif
 
@@ -214,7 +234,7 @@ void main() {
 #endif
 #elif defined(SHADOWED)
     vec3 light = uAmbient + vLight * Shadow();
-#else
+#elif !defined(LIGHT_IN_COLOUR)
     vec3 light = uAmbient + vLight;
 #endif
 #ifdef LOCAL_LIGHTS
@@ -236,7 +256,7 @@ void main() {
         light += uLightColor[i].rgb * strength;
     }
 #endif
-#if !defined(WATER) || defined(LOCAL_LIGHTS)
+#if (!defined(WATER) && !defined(LIGHT_IN_COLOUR)) || defined(LOCAL_LIGHTS)
     base.rgb *= light;
 #endif
 #endif

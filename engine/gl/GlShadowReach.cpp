@@ -6,31 +6,44 @@ namespace engine::gl {
 
 ShadowFootprint FootprintOf(const glm::vec3& centre, const glm::vec3& extents,
                             const glm::mat4& model) {
+    // The box round the placed box: its centre placed, and along each world axis the sum of
+    // the placed half-sizes' reaches.
+    const glm::vec3 c = glm::vec3(model * glm::vec4(centre, 1.0f));
+    const glm::mat3 m(model);
+    glm::vec3 reach(0.0f);
+    for (int axis = 0; axis < 3; ++axis) reach += glm::abs(m[axis]) * extents[axis];
     ShadowFootprint f;
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner =
-            centre + extents * glm::vec3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
-                                         (i & 4) ? 1.0f : -1.0f);
-        const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
-        f.lo = glm::min(f.lo, glm::vec2(p.x, p.z));
-        f.hi = glm::max(f.hi, glm::vec2(p.x, p.z));
-        f.top = std::max(f.top, p.y);
-    }
+    f.lo = glm::vec2(c.x - reach.x, c.z - reach.z);
+    f.hi = glm::vec2(c.x + reach.x, c.z + reach.z);
+    f.bottom = c.y - reach.y;
+    f.top = c.y + reach.y;
     return f;
 }
 
-bool MayShade(const ShadowFootprint& caster, const glm::vec3& sunForward, const glm::vec3& centre,
-              float radius, float margin) {
-    const float bottom = centre.y - radius;
-    if (caster.top <= bottom) return false;
-    // How far across the ground the shadow of the caster's top lands from under it, at the
-    // sphere's lowest height.
+ShadowFootprint ShadowOn(const ShadowFootprint& caster, const glm::vec3& sunForward,
+                         const ShadowFootprint& receiver, float margin) {
+    ShadowFootprint on;
+    if (!MayShade(caster, sunForward, receiver, margin)) return on;
     const glm::vec2 run =
-        glm::vec2(sunForward.x, sunForward.z) * ((caster.top - bottom) / -sunForward.y);
-    const float grow = radius + margin;
-    const glm::vec2 lo = glm::min(caster.lo, caster.lo + run) - grow;
-    const glm::vec2 hi = glm::max(caster.hi, caster.hi + run) + grow;
-    return centre.x > lo.x && centre.x < hi.x && centre.z > lo.y && centre.z < hi.y;
+        glm::vec2(sunForward.x, sunForward.z) * ((caster.top - receiver.bottom) / -sunForward.y);
+    on.lo = glm::max(glm::min(caster.lo, caster.lo + run) - margin, receiver.lo);
+    on.hi = glm::min(glm::max(caster.hi, caster.hi + run) + margin, receiver.hi);
+    on.bottom = receiver.bottom;
+    on.top = receiver.top;
+    return on;
+}
+
+bool MayShade(const ShadowFootprint& caster, const glm::vec3& sunForward,
+              const ShadowFootprint& receiver, float margin) {
+    if (caster.top <= receiver.bottom) return false;
+    // How far across the ground the shadow of the caster's top lands from under it, at the
+    // receiver's lowest height.
+    const glm::vec2 run =
+        glm::vec2(sunForward.x, sunForward.z) * ((caster.top - receiver.bottom) / -sunForward.y);
+    const glm::vec2 lo = glm::min(caster.lo, caster.lo + run) - margin;
+    const glm::vec2 hi = glm::max(caster.hi, caster.hi + run) + margin;
+    return receiver.hi.x > lo.x && receiver.lo.x < hi.x && receiver.hi.y > lo.y &&
+           receiver.lo.y < hi.y;
 }
 
 }  // namespace engine::gl

@@ -32,6 +32,30 @@ struct BodyEntry;
 struct BatchLeaf;  // a new leaf of a tree built in one batch
 struct BatchKey;   // what building the batch's tree sorts, one per leaf
 
+// Tree nodes for the next inserts: single nodes, and whole trees given up at once (a cleared
+// level's), taken apart only as their nodes are taken, so that giving a tree of thousands of
+// nodes up reads none of them. Each node is read where it is about to be written anyway.
+class NodeStock {
+public:
+    NodeStock() = default;
+    NodeStock(const NodeStock&) = delete;
+    NodeStock& operator=(const NodeStock&) = delete;
+    ~NodeStock();  // frees every node it holds
+
+    void Give(btDbvtNode* node) { nodes_.push_back(node); }
+    // The root of a tree no longer in use; its nodes are the stock's from now on.
+    void GiveTree(btDbvtNode* root);
+    // A node of the stock, its fields as they were; nullptr when the stock is empty.
+    btDbvtNode* Take();
+
+private:
+    std::vector<btDbvtNode*> nodes_;
+    // Roots of the subtrees still whole, taken from the front (first given, first taken): a
+    // root's children are asked of the memory when they join, and read much later.
+    std::vector<btDbvtNode*> trees_;
+    size_t head_ = 0;  // trees_ before it are taken
+};
+
 struct ColliderEntry {
     // What the sync and the trigger pass read of every listed entry comes first, within the
     // first two cache lines: with 40,000 tile colliders the entries no longer fit in the cache,
@@ -247,7 +271,7 @@ private:
     // taken out of the trees in one go at the next sync, before any query looks.
     std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;
     // Nodes of trees built again, for the next batches (a cleared level's for the next level).
-    std::vector<btDbvtNode*> spareNodes_;
+    detail::NodeStock spareNodes_;
     std::vector<btDbvtNode*> nodeWalk_;
     std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
     // Trigger colliders that ride moving bodies, for the trigger pass.

@@ -203,6 +203,34 @@ TEST_P(GlRenderBackendTest, AShadowedPixelIsDarkerThanTheSameSurfaceLit) {
     RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
 }
 
+// A surface as large as an island takes the shadows on it in a second pass over part of the
+// picture: all of a caster's shadow on it is dark, and what lies beside the shadow is lit.
+TEST_P(GlRenderBackendTest, AShadowOnALargeSurfaceIsDarkAllOverAndNowhereElse) {
+    RenderSettings::ambientLight = Color(0.25f, 0.25f, 0.25f);
+    Add("floor", Mesh::Plane(30.0f, 1), MakeMaterial("Standard", Color::White()), {0, 0, 0});
+    SceneObject& sunObj = world->CreateObject("sun");
+    sunObj.transform().SetEulerAngles({45.0f, 90.0f, 0.0f});
+    sunObj.AddComponent<Light>().shadows = true;
+    const glm::vec3 d = sunObj.transform().forward();
+    ASSERT_NEAR(d.z, 0.0f, 1e-4f);  // the sun shines along x: z runs across its rays
+    // A unit box two units up the sun's ray from the middle of its shadow: the ray to the sun
+    // from any point of the floor within 0.3 of that middle meets it.
+    const glm::vec3 middle(2.0f, 0.0f, 0.0f);
+    Add("box", Mesh::Box(glm::vec3(1.0f)), MakeMaterial("Standard", Color::White()),
+        middle - d * (2.0f / -d.y));
+    Draw();
+    const float lit = AtWorld(middle - glm::vec3(5.0f, 0.0f, 0.0f)).Luma();
+    for (const float dx : {-0.3f, 0.0f, 0.3f})
+        for (const float dz : {-0.3f, 0.0f, 0.3f}) {
+            const float dark = AtWorld(middle + glm::vec3(dx, 0.0f, dz)).Luma();
+            EXPECT_LT(dark, lit * 0.75f) << "at " << dx << ", " << dz;
+        }
+    for (const float dz : {-1.5f, 1.5f})
+        EXPECT_NEAR(AtWorld(middle + glm::vec3(0.0f, 0.0f, dz)).Luma(), lit, 2.0f / 255.0f)
+            << "beside the shadow at " << dz;
+    RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
+}
+
 // Where Camera::WorldToScreenPoint puts an object is where it is drawn, on both sides of the
 // screen (a mirrored projection would swap them).
 TEST_P(GlRenderBackendTest, WorldToScreenOfAnObjectIsWhereItIsDrawn) {

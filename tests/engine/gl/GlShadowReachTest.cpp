@@ -42,18 +42,27 @@ bool RayToSunHits(const glm::vec3& from, const glm::vec3& sunForward, const glm:
 
 }  // namespace
 
+namespace {
+
+// A cube of half-size `half` at `centre`, as a receiver.
+ShadowFootprint Cube(const glm::vec3& centre, float half) {
+    return FootprintOf(glm::vec3(0.0f), glm::vec3(half), glm::translate(glm::mat4(1.0f), centre));
+}
+
+}  // namespace
+
 TEST(GlShadowReachTest, AReceiverIsReachedOnlyWhereTheCastersShadowCanLand) {
     // A unit cube standing 1.5 to 2.5 over the ground at the origin: its shadow on the ground
     // runs from x 1 to 3.
-    const ShadowFootprint cube =
-        FootprintOf(glm::vec3(0.0f), glm::vec3(0.5f), glm::translate(glm::mat4(1.0f), {0, 2, 0}));
+    const ShadowFootprint cube = Cube({0, 2, 0}, 0.5f);
     EXPECT_FLOAT_EQ(cube.top, 2.5f);
+    EXPECT_FLOAT_EQ(cube.bottom, 1.5f);
     EXPECT_FLOAT_EQ(cube.lo.x, -0.5f);
     EXPECT_FLOAT_EQ(cube.hi.y, 0.5f);
     struct Case {
         const char* what;
         glm::vec3 centre;
-        float radius, margin;
+        float half, margin;
         bool reached;
     };
     const Case cases[] = {
@@ -68,7 +77,7 @@ TEST(GlShadowReachTest, AReceiverIsReachedOnlyWhereTheCastersShadowCanLand) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(MayShade(cube, kSun, k.centre, k.radius, k.margin), k.reached);
+        EXPECT_EQ(MayShade(cube, kSun, Cube(k.centre, k.half), k.margin), k.reached);
     }
 }
 
@@ -81,12 +90,37 @@ TEST(GlShadowReachTest, AFootprintHoldsTheBoxTurnedAndScaled) {
     EXPECT_NEAR(slab.hi.x, 2.0f, 1e-4f);
     EXPECT_NEAR(slab.lo.y, -4.0f, 1e-4f);
     EXPECT_NEAR(slab.hi.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(slab.bottom, -0.2f, 1e-4f);
     EXPECT_NEAR(slab.top, 0.2f, 1e-4f);
 }
 
+namespace {
+
+// A box placed by a random turn and offset.
+struct Placed {
+    glm::vec3 centre, extents;
+    glm::mat4 model;
+};
+template <class Random>
+Placed RandomBox(Random& random, float spread, float lift) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    Placed b;
+    b.extents = glm::vec3(0.1f + std::abs(unit(random)), 0.1f + std::abs(unit(random)),
+                          0.1f + std::abs(unit(random)));
+    b.centre = 0.3f * glm::vec3(unit(random), unit(random), unit(random));
+    b.model = glm::translate(glm::mat4(1.0f), glm::vec3(spread * unit(random), lift + unit(random),
+                                                        spread * unit(random)));
+    b.model = glm::rotate(b.model, 3.14159f * unit(random), glm::vec3(0, 1, 0));
+    b.model = glm::rotate(b.model, 0.4f * unit(random), glm::vec3(1, 0, 0));
+    return b;
+}
+
+}  // namespace
+
 // Against rays traced to the sun from points all through the receiver: wherever one meets the
-// caster, the receiver must be reported reached; and most receivers no ray reaches are not.
-TEST(GlShadowReachTest, NoPointAnyRayToTheSunLeavesInTheCasterIsReportedUnreached) {
+// caster, the receiver must be reported reached and the point must lie in the part of it
+// ShadowOn gives; and most receivers no ray reaches are not reported.
+TEST(GlShadowReachTest, EveryPointWhoseRayToTheSunMeetsTheCasterIsInItsReach) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     int shaded = 0, clear = 0, clearReported = 0;
@@ -95,25 +129,29 @@ TEST(GlShadowReachTest, NoPointAnyRayToTheSunLeavesInTheCasterIsReportedUnreache
         const float across = std::sqrt(1.0f - height * height);
         const float heading = 3.14159f * unit(random);
         const glm::vec3 sun(across * std::cos(heading), -height, across * std::sin(heading));
-        const glm::vec3 extents(0.2f + std::abs(unit(random)), 0.1f + std::abs(unit(random)),
-                                0.2f + std::abs(unit(random)));
-        const glm::vec3 local(0.3f * unit(random), 0.3f * unit(random), 0.3f * unit(random));
-        glm::mat4 model =
-            glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f + unit(random), 0.0f));
-        model = glm::rotate(model, 3.14159f * unit(random), glm::vec3(0, 1, 0));
-        model = glm::rotate(model, 0.4f * unit(random), glm::vec3(1, 0, 0));
-        const glm::vec3 centre(3.0f * unit(random), 0.5f * unit(random), 3.0f * unit(random));
-        const float radius = 0.1f + 0.5f * std::abs(unit(random));
+        const Placed caster = RandomBox(random, 0.0f, 1.0f);
+        const Placed receiver = RandomBox(random, 3.0f, 0.0f);
+        const ShadowFootprint casterBox = FootprintOf(caster.centre, caster.extents, caster.model);
+        const ShadowFootprint receiverBox =
+            FootprintOf(receiver.centre, receiver.extents, receiver.model);
+        const bool reported = MayShade(casterBox, sun, receiverBox, 0.0f);
+        const ShadowFootprint on = ShadowOn(casterBox, sun, receiverBox, 0.0f);
+        EXPECT_EQ(on.lo.x <= on.hi.x && on.lo.y <= on.hi.y, reported) << "case " << n;
         bool hit = false;
-        for (int i = 0; i < 7 * 7 * 7 && !hit; ++i) {
+        for (int i = 0; i < 7 * 7 * 7; ++i) {
             const glm::vec3 step(static_cast<float>(i % 7), static_cast<float>(i / 7 % 7),
                                  static_cast<float>(i / 49));
-            const glm::vec3 offset = (step / 3.0f - 1.0f) * radius;
-            if (glm::length(offset) > radius) continue;
-            hit = RayToSunHits(centre + offset, sun, local, extents, model);
+            const glm::vec3 local = receiver.centre + (step / 3.0f - 1.0f) * receiver.extents;
+            const glm::vec3 point = glm::vec3(receiver.model * glm::vec4(local, 1.0f));
+            if (!RayToSunHits(point, sun, caster.centre, caster.extents, caster.model)) continue;
+            hit = true;
+            // Every shaded point lies in the part ShadowOn gives.
+            const float slack = 1e-4f;
+            EXPECT_TRUE(point.x >= on.lo.x - slack && point.x <= on.hi.x + slack &&
+                        point.z >= on.lo.y - slack && point.z <= on.hi.y + slack &&
+                        point.y >= on.bottom - slack && point.y <= on.top + slack)
+                << "case " << n << " point " << point.x << ", " << point.y << ", " << point.z;
         }
-        const bool reported =
-            MayShade(FootprintOf(local, extents, model), sun, centre, radius, 0.0f);
         if (hit) {
             ++shaded;
             EXPECT_TRUE(reported) << "case " << n;
