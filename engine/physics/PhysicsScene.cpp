@@ -19,6 +19,7 @@ namespace engine {
 
 using detail::BodyEntry;
 using detail::ColliderEntry;
+using detail::NodeStock;
 
 namespace detail {
 struct BatchLeaf {
@@ -417,13 +418,12 @@ BatchLeaf MakeBatchLeaf(ColliderEntry& e) {
 
 // A node as btDbvt makes its own (the tree frees them the same way), from the scene's stock
 // when it has one.
-btDbvtNode* NewNode(btDbvt& tree, std::vector<btDbvtNode*>& stock, btDbvtNode* parent) {
+btDbvtNode* NewNode(btDbvt& tree, NodeStock& stock, btDbvtNode* parent) {
     btDbvtNode* node = tree.m_free;
     if (node) {
         tree.m_free = nullptr;
-    } else if (!stock.empty()) {
-        node = stock.back();
-        stock.pop_back();
+    } else if (btDbvtNode* spare = stock.Take()) {
+        node = spare;
     } else {
         node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
     }
@@ -436,8 +436,7 @@ btDbvtNode* NewNode(btDbvt& tree, std::vector<btDbvtNode*>& stock, btDbvtNode* p
 // stock: a stock that only batches drew from would gain, at every rebuild, the nodes that single
 // inserts had taken from the allocator, and so grow level after level. The tree comes out as
 // btDbvt's own insert shapes it.
-btDbvtNode* InsertLeaf(btDbvt& tree, std::vector<btDbvtNode*>& stock, const btDbvtVolume& volume,
-                       void* data) {
+btDbvtNode* InsertLeaf(btDbvt& tree, NodeStock& stock, const btDbvtVolume& volume, void* data) {
     btDbvtNode* leaf = NewNode(tree, stock, nullptr);
     leaf->volume = volume;
     leaf->data = data;
@@ -466,9 +465,8 @@ btDbvtNode* InsertLeaf(btDbvt& tree, std::vector<btDbvtNode*>& stock, const btDb
     return leaf;
 }
 
-btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock,
-                         std::vector<BatchLeaf>& leaves, BatchKey* first, BatchKey* last,
-                         btDbvtNode* parent) {
+btDbvtNode* BuildSubtree(btDbvt& tree, NodeStock& stock, std::vector<BatchLeaf>& leaves,
+                         BatchKey* first, BatchKey* last, btDbvtNode* parent) {
     btDbvtNode* node = NewNode(tree, stock, parent);
     if (last - first == 1) {
         BatchLeaf& leaf = leaves[first->leaf];
@@ -498,7 +496,7 @@ btDbvtNode* BuildSubtree(btDbvt& tree, std::vector<btDbvtNode*>& stock,
     return node;
 }
 
-void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<BatchLeaf>& leaves,
+void InsertBatch(btDbvt& tree, NodeStock& stock, std::vector<BatchLeaf>& leaves,
                  std::vector<BatchKey>& keys) {
     keys.clear();
     for (size_t i = 0; i < leaves.size(); ++i) {
@@ -530,6 +528,43 @@ void InsertBatch(btDbvt& tree, std::vector<btDbvtNode*>& stock, std::vector<Batc
 }  // namespace
 
 namespace detail {
+NodeStock::~NodeStock() {
+    for (btDbvtNode* node : nodes_) btAlignedFree(node);
+    nodes_.clear();
+    while (btDbvtNode* node = Take()) btAlignedFree(node);
+}
+
+void NodeStock::GiveTree(btDbvtNode* root) {
+    if (!root) return;
+    // The front was taken: drop it before the list doubles again.
+    if (head_ > 0 && head_ * 2 >= trees_.size()) {
+        trees_.erase(trees_.begin(), trees_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+    trees_.push_back(root);
+}
+
+btDbvtNode* NodeStock::Take() {
+    if (!nodes_.empty()) {
+        btDbvtNode* node = nodes_.back();
+        nodes_.pop_back();
+        return node;
+    }
+    if (head_ == trees_.size()) return nullptr;
+    btDbvtNode* node = trees_[head_++];
+    if (node->isinternal()) {
+        __builtin_prefetch(node->childs[0]);
+        __builtin_prefetch(node->childs[1]);
+        trees_.push_back(node->childs[0]);
+        trees_.push_back(node->childs[1]);
+    }
+    if (head_ == trees_.size()) {
+        trees_.clear();
+        head_ = 0;
+    }
+    return node;
+}
+
 void CollidersMoved(ColliderEntry* first) {
     for (ColliderEntry* e = first; e; e = e->nextOnTransform) e->scene->NoteMoved(*e);
 }
@@ -548,7 +583,6 @@ PhysicsScene::~PhysicsScene() {
         e->transform->colliders_ = nullptr;
     }
     for (auto& b : bodies_) b->body->entry_ = nullptr;
-    for (btDbvtNode* node : spareNodes_) btAlignedFree(node);
     for (btCollisionAlgorithm* algorithm : algorithms_) {
         if (!algorithm) continue;
         algorithm->~btCollisionAlgorithm();
@@ -815,35 +849,50 @@ void PhysicsScene::DropDeadLeaves() {
     if (deadLeaves_.empty()) return;
     std::array<size_t, 32> dead{};
     for (const auto& d : deadLeaves_) ++dead[static_cast<size_t>(d.first)];
+    // Taking out leaf by leaf costs a walk up the tree each; when most of a tree leaves at once
+    // (a level cleared), it is built again from the ones that stay.
     std::array<bool, 32> rebuilt{};
+    size_t rebuiltLeaves = 0;
     for (size_t l = 0; l < dead.size(); ++l) {
-        btDbvt& tree = trees_[l];
-        // Taking out leaf by leaf costs a walk up the tree each; when most of a tree leaves at
-        // once (a level cleared), building it again from the ones that stay is cheaper.
-        if (dead[l] == 0 || dead[l] * 2 < static_cast<size_t>(tree.m_leaves)) continue;
+        const auto leaves = static_cast<size_t>(trees_[l].m_leaves);
+        if (dead[l] == 0 || dead[l] * 2 < leaves) continue;
         rebuilt[l] = true;
-        // One breadth-first walk finds the leaves that stay and lists every node for the stock
-        // (the next level's tiles are built into them rather than into new allocations). The
-        // walk asks for each node's children when it lists them and reads them a level later:
-        // the nodes are scattered and out of the cache after a level's clearing, and a
-        // depth-first walk would wait for each one in turn.
+        rebuiltLeaves += leaves;
+    }
+    // The ones that stay are found in the list of colliders when that is the shorter read (after
+    // a level's clearing, the course's few hundred colliders against the two nodes a leaf of the
+    // tiles' trees); the trees then go to the stock whole, none of their nodes read.
+    const bool fromList = rebuiltLeaves > 0 && ColliderCount() <= 2 * rebuiltLeaves;
+    for (size_t l = 0; l < dead.size(); ++l) {
+        if (!rebuilt[l]) continue;
+        btDbvt& tree = trees_[l];
         scratch_.clear();
-        std::vector<btDbvtNode*>& walk = nodeWalk_;
-        walk.clear();
-        if (tree.m_root) walk.push_back(tree.m_root);
-        for (size_t i = 0; i < walk.size(); ++i) {
-            btDbvtNode* node = walk[i];
-            if (node->isinternal()) {
-                __builtin_prefetch(node->childs[0]);
-                __builtin_prefetch(node->childs[1]);
-                walk.push_back(node->childs[0]);
-                walk.push_back(node->childs[1]);
-            } else if (node->data) {
-                // A leaf without data belongs to a collider that left.
-                scratch_.push_back(static_cast<ColliderEntry*>(node->data));
+        if (fromList) {
+            for (const auto& e : entries_)
+                if (e && e->leaf && static_cast<size_t>(e->layer) == l) scratch_.push_back(e.get());
+            spareNodes_.GiveTree(tree.m_root);
+        } else {
+            // One breadth-first walk finds the leaves that stay and lists every node for the
+            // stock. The walk asks for each node's children when it lists them and reads them a
+            // level later: the nodes are scattered and out of the cache, and a depth-first walk
+            // would wait for each one in turn.
+            std::vector<btDbvtNode*>& walk = nodeWalk_;
+            walk.clear();
+            if (tree.m_root) walk.push_back(tree.m_root);
+            for (size_t i = 0; i < walk.size(); ++i) {
+                btDbvtNode* node = walk[i];
+                if (node->isinternal()) {
+                    __builtin_prefetch(node->childs[0]);
+                    __builtin_prefetch(node->childs[1]);
+                    walk.push_back(node->childs[0]);
+                    walk.push_back(node->childs[1]);
+                } else if (node->data) {
+                    // A leaf without data belongs to a collider that left.
+                    scratch_.push_back(static_cast<ColliderEntry*>(node->data));
+                }
             }
+            for (btDbvtNode* node : walk) spareNodes_.Give(node);
         }
-        spareNodes_.insert(spareNodes_.end(), walk.begin(), walk.end());
         tree.m_root = nullptr;
         tree.clear();  // what is left: its spare node and its state
         tree.m_leaves = 0;
@@ -1249,10 +1298,11 @@ void PhysicsScene::MoveBodies(float dt) {
         if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
         Transform& t = *be.transform;
         if (v != glm::vec3(0.0f)) t.SetPosition(t.position() + v * dt);
-        if (near_.size() < be.colliders.size()) {
-            near_.resize(be.colliders.size());
-            reach_.resize(be.colliders.size());
+        if (be.near.size() != be.colliders.size()) {
+            be.near.resize(be.colliders.size());
+            be.reach.resize(be.colliders.size());
         }
+        be.gatheredIn = steps_;
         for (int pass = 0; pass < kPasses; ++pass) {
             // Between its passes the body's own leaves may lag: only its own gathering reads the
             // trees meanwhile, and it leaves the body's colliders out. They catch up below.
@@ -1266,19 +1316,19 @@ void PhysicsScene::MoveBodies(float dt) {
                 // The colliders within reach, gathered again only when a push takes the body
                 // out of it. Nothing else moves meanwhile but bodies it pushes, which are
                 // among them.
-                if (pass == 0 || !reach_[k].Contain(bounds)) {
-                    reach_[k] = bounds;
-                    reach_[k].Expand(btVector3(kReach, kReach, kReach));
-                    Candidates(*c, Physics::LayerCollisionMask(c->layer), reach_[k]);
+                if (pass == 0 || !be.reach[k].Contain(bounds)) {
+                    be.reach[k] = bounds;
+                    be.reach[k].Expand(btVector3(kReach, kReach, kReach));
+                    Candidates(*c, Physics::LayerCollisionMask(c->layer), be.reach[k]);
                     // In a fixed order whatever the shape of the trees: equal depths keep the
                     // older collider.
                     std::sort(scratch_.begin(), scratch_.end(),
                               [](const ColliderEntry* a, const ColliderEntry* b) {
                                   return a->id < b->id;
                               });
-                    near_[k].assign(scratch_.begin(), scratch_.end());
+                    be.near[k].assign(scratch_.begin(), scratch_.end());
                 }
-                for (ColliderEntry* o : near_[k])
+                for (ColliderEntry* o : be.near[k])
                     if (!o->trigger && o->body != &be && Intersect(o->volume, bounds))
                         tests.push_back(
                             {c, o, DepthBound(bounds, o->volume), IsCapsule(*c) && IsCapsule(*o)});
@@ -1294,7 +1344,7 @@ void PhysicsScene::MoveBodies(float dt) {
             btVector3 push(0, 0, 0);
             auto measure = [&](size_t i) {
                 const ContactTest& test = tests[i];
-                if (!measureEveryContact && test.depthBound <= -deepest) return;
+                if (!noShortcuts && test.depthBound <= -deepest) return;
                 float d;
                 btVector3 n;
                 if (!Penetration(*test.self, *test.other, d, n)) return;
@@ -1305,8 +1355,8 @@ void PhysicsScene::MoveBodies(float dt) {
                 }
             };
             for (size_t i = 0; i < tests.size(); ++i)
-                if (tests[i].cheap || measureEveryContact) measure(i);
-            for (size_t i = 0; i < tests.size() && !measureEveryContact; ++i)
+                if (tests[i].cheap || noShortcuts) measure(i);
+            for (size_t i = 0; i < tests.size() && !noShortcuts; ++i)
                 if (!tests[i].cheap) measure(i);
             if (best == tests.size()) break;
             BodyEntry* other = tests[best].other->body;
@@ -1375,6 +1425,30 @@ void PhysicsScene::ErasePair(uint64_t key) {
     pairs_.erase(it);
 }
 
+bool PhysicsScene::NeighboursFromGathering(const ColliderEntry& e) {
+    if (noShortcuts || e.trigger || !e.body || e.body->body->isKinematic ||
+        e.body->gatheredIn != steps_)
+        return false;
+    const BodyEntry& be = *e.body;
+    const size_t k = static_cast<size_t>(std::find(be.colliders.begin(), be.colliders.end(), &e) -
+                                         be.colliders.begin());
+    // Its gathering found every collider whose leaf met the reach then; it still holds the
+    // collider, and nothing has moved since but bodies.
+    if (k >= be.near.size() || !be.reach[k].Contain(e.volume)) return false;
+    scratch_.clear();
+    for (ColliderEntry* o : be.near[k])
+        if ((!o->body || o->body->body->isKinematic) && o->leaf &&
+            Intersect(o->leaf->volume, e.volume))
+            scratch_.push_back(o);
+    // Of what moved with bodies, only triggers can pair with it.
+    const uint32_t layers = Physics::LayerCollisionMask(e.layer);
+    for (ColliderEntry* o : movingTriggers_)
+        if (o->body != e.body && ((layers >> o->layer) & 1u) && o->leaf &&
+            Intersect(o->leaf->volume, e.volume))
+            scratch_.push_back(o);
+    return true;
+}
+
 void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                                     std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays) {
     ++pass_;
@@ -1387,14 +1461,18 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     active.clear();
     for (ColliderEntry* e : changed_)
         if (!e->removed) active.push_back(e);
+    movingTriggers_.clear();
     for (auto& b : bodies_)
         if (!b->body->isKinematic)
-            for (ColliderEntry* e : b->colliders)
+            for (ColliderEntry* e : b->colliders) {
                 if (!e->changed) active.push_back(e);
+                if (e->trigger) movingTriggers_.push_back(e);
+            }
     std::vector<uint64_t> entered;
     for (ColliderEntry* ep : active) {
         ColliderEntry& e = *ep;
-        Candidates(e, Physics::LayerCollisionMask(e.layer), e.volume);
+        if (!NeighboursFromGathering(e))
+            Candidates(e, Physics::LayerCollisionMask(e.layer), e.volume);
         for (ColliderEntry* o : scratch_) {
             if (!quiet(*o) && o->id < e.id) continue;  // found from the other side
             if (!TriggerPairAllowed(e, *o)) continue;
@@ -1484,6 +1562,7 @@ void PhysicsScene::Deliver(const std::pair<Ref<Collider>, Ref<Collider>>& pair, 
 
 void PhysicsScene::Step(float dt) {
     inStep_ = true;
+    ++steps_;
     Sync(true);
     MoveBodies(dt);
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters, stays;

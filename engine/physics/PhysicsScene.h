@@ -32,6 +32,30 @@ struct BodyEntry;
 struct BatchLeaf;  // a new leaf of a tree built in one batch
 struct BatchKey;   // what building the batch's tree sorts, one per leaf
 
+// Tree nodes for the next inserts: single nodes, and whole trees given up at once (a cleared
+// level's), taken apart only as their nodes are taken, so that giving a tree of thousands of
+// nodes up reads none of them. Each node is read where it is about to be written anyway.
+class NodeStock {
+public:
+    NodeStock() = default;
+    NodeStock(const NodeStock&) = delete;
+    NodeStock& operator=(const NodeStock&) = delete;
+    ~NodeStock();  // frees every node it holds
+
+    void Give(btDbvtNode* node) { nodes_.push_back(node); }
+    // The root of a tree no longer in use; its nodes are the stock's from now on.
+    void GiveTree(btDbvtNode* root);
+    // A node of the stock, its fields as they were; nullptr when the stock is empty.
+    btDbvtNode* Take();
+
+private:
+    std::vector<btDbvtNode*> nodes_;
+    // Roots of the subtrees still whole, taken from the front (first given, first taken): a
+    // root's children are asked of the memory when they join, and read much later.
+    std::vector<btDbvtNode*> trees_;
+    size_t head_ = 0;  // trees_ before it are taken
+};
+
 struct ColliderEntry {
     // What the sync and the trigger pass read of every listed entry comes first, within the
     // first two cache lines: with 40,000 tile colliders the entries no longer fit in the cache,
@@ -75,6 +99,11 @@ struct BodyEntry {
     Transform* transform = nullptr;
     size_t index = 0;
     std::vector<ColliderEntry*> colliders;
+    // Per collider (as listed above) the colliders its last step gathered as within reach, oldest
+    // first, and the bounds they were gathered from; `gatheredIn` names that step.
+    std::vector<std::vector<ColliderEntry*>> near;
+    std::vector<btDbvtVolume> reach;
+    uint64_t gatheredIn = 0;
 };
 
 }  // namespace detail
@@ -123,9 +152,11 @@ public:
     // spheres and capsules as their bounding boxes.
     void DrawGizmos() const;
     size_t TriggerPairCount() const { return pairs_.size(); }
-    // Bodies measure every contact within reach, in the order listed, instead of leaving out
-    // those that cannot be the deepest of their pass: pins that leaving them out changes nothing.
-    bool measureEveryContact = false;
+    // The step without its shortcuts: bodies measure every contact within reach in the order
+    // listed (instead of leaving out those that cannot be the deepest of their pass), and the
+    // trigger pass asks the trees for every moving collider's neighbours (instead of taking a
+    // body's from its gathering). Pins that the shortcuts change nothing.
+    bool noShortcuts = false;
 
 private:
     struct Pair {
@@ -182,6 +213,10 @@ private:
     // Whether two colliders overlap (the trigger pass's question; Penetration's answer).
     bool Overlapping(detail::ColliderEntry& a, detail::ColliderEntry& b);
     void MoveBodies(float dt);
+    // For the trigger pass: the neighbours of a collider that rides a moving body and is no
+    // trigger, into scratch_, from what its body gathered this step; false when they cannot be
+    // taken from there (the trees are asked instead).
+    bool NeighboursFromGathering(const detail::ColliderEntry& e);
     void FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                           std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays);
     bool TriggerPairAllowed(const detail::ColliderEntry& a, const detail::ColliderEntry& b) const;
@@ -236,12 +271,12 @@ private:
     // taken out of the trees in one go at the next sync, before any query looks.
     std::vector<std::pair<int, btDbvtNode*>> deadLeaves_;
     // Nodes of trees built again, for the next batches (a cleared level's for the next level).
-    std::vector<btDbvtNode*> spareNodes_;
+    detail::NodeStock spareNodes_;
     std::vector<btDbvtNode*> nodeWalk_;
     std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
-    // Per collider of the body being moved: the colliders near it and the bounds they fill.
-    std::vector<std::vector<detail::ColliderEntry*>> near_;
-    std::vector<btDbvtVolume> reach_;
+    // Trigger colliders that ride moving bodies, for the trigger pass.
+    std::vector<detail::ColliderEntry*> movingTriggers_;
+    uint64_t steps_ = 0;  // Step calls so far
     // The contacts one pass of a body may resolve, in the order their colliders are listed.
     struct ContactTest {
         detail::ColliderEntry* self;   // the body's collider

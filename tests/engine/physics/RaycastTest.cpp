@@ -464,18 +464,23 @@ TEST(RaycastTest, LevelsClearedAndLaidAgainAreFoundAsByAPlainBulletWorld) {
 }
 
 // When tiles leave (most of them at once as a level is cleared, or a few), the ones that stay
-// are hit exactly where and as far as in a world holding only them.
+// are hit exactly where and as far as in a world holding only them. A crowd of colliders on
+// another layer, out of the rays' reach, makes the scene look for the ones that stay in the
+// tree itself rather than in its list of colliders.
 TEST(RaycastTest, TilesThatStayWhenOthersLeaveAreHitAsInAWorldOfThemAlone) {
     struct Case {
         const char* what;
         bool (*stays)(int i);
+        int crowd;  // colliders on the platform layer, far below the tiles
     };
     const Case cases[] = {
-        {"three in four leave", [](int i) { return i % 4 == 0; }},
-        {"one in ten leaves", [](int i) { return i % 10 != 0; }},
-        {"all but one leave", [](int i) { return i == 1232; }},
+        {"three in four leave", [](int i) { return i % 4 == 0; }, 0},
+        {"one in ten leaves", [](int i) { return i % 10 != 0; }, 0},
+        {"all but one leave", [](int i) { return i == 1232; }, 0},
+        {"three in four leave beside a crowd", [](int i) { return i % 4 == 0; }, 6000},
     };
     constexpr int kTiles = 3000;
+    constexpr uint32_t kTileLayer = 1u << physics_test::kHexagon;
     const auto at = [](int i) {
         return glm::vec3(0.866f * static_cast<float>(i % 40), 0.0f,
                          0.75f * static_cast<float>(i / 40));
@@ -487,6 +492,9 @@ TEST(RaycastTest, TilesThatStayWhenOthersLeaveAreHitAsInAWorldOfThemAlone) {
         for (int i = 0; i < kTiles; ++i)
             tiles.push_back(&Hex(cleared, std::to_string(i), physics_test::kHexagon, at(i), 0.5f,
                                  0.2f, i % 2 == 1));
+        for (int i = 0; i < c.crowd; ++i)
+            Hex(cleared, "crowd", physics_test::kPlatform, at(i) - glm::vec3(0, 100, 0), 0.5f,
+                0.2f);
         cleared.Step(1.0f / 60.0f);
         for (int i = 0; i < kTiles; ++i)
             if (!c.stays(i)) tiles[static_cast<size_t>(i)]->SetActive(false);
@@ -506,8 +514,8 @@ TEST(RaycastTest, TilesThatStayWhenOthersLeaveAreHitAsInAWorldOfThemAlone) {
                 origin = at(1232) + glm::vec3(Random::Range(-0.3f, 0.3f), 2.0f, 0.0f);
                 dir = glm::vec3(0, -1, 0);
             }
-            PhysicsScene::Find(cleared)->RaycastAll(origin, dir, 6.0f, ~0u, true, a);
-            PhysicsScene::Find(alone)->RaycastAll(origin, dir, 6.0f, ~0u, true, b);
+            PhysicsScene::Find(cleared)->RaycastAll(origin, dir, 6.0f, kTileLayer, true, a);
+            PhysicsScene::Find(alone)->RaycastAll(origin, dir, 6.0f, kTileLayer, true, b);
             ASSERT_EQ(a.size(), b.size()) << "ray " << r;
             for (size_t i = 0; i < a.size(); ++i) {
                 EXPECT_EQ(a[i].gameObject->name, b[i].gameObject->name) << "ray " << r;
