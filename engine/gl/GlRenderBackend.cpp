@@ -753,10 +753,11 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     // the sun along them.
     const float groundReach = sweep ? reach / -sunForward.y : 0.0f;
     // `v`'s box in the world from the lowest height that shows its light: under the sea's surface
-    // a surface shows the sea's colour or the shore band's foam, neither lit by the sun.
+    // an opaque surface shows the sea's colour or the shore band's foam, neither lit by the sun
+    // (a fading tile is drawn over the sea, and shows all the way down).
     auto shownBox = [&](const Seen& v) {
         ShadowFootprint box = FootprintOf(v.mesh->center, v.mesh->extents, v.instance.model);
-        box.bottom = std::max(box.bottom, std::min(shadowBottom, box.top));
+        if (!v.transparent) box.bottom = std::max(box.bottom, std::min(shadowBottom, box.top));
         return box;
     };
     auto shadowed = [&](const Seen& v) {

@@ -6,10 +6,11 @@ namespace engine::gl::shaders {
 // Meshes: one vertex shader for every mesh pass; instances carry the model matrix, the tint
 // (_Color) and parameters (x: _Fade).
 //
-// The software rasteriser this game is measured on shades every fragment it rasterises (with
-// multisampling, even those the depth test rejects), runs both sides of every branch and pays for
-// each value handed from the vertex to the fragment shader on every pixel: what is the same over
-// a triangle is worked out per vertex, and the fragment shaders hold only what must be per pixel.
+// The software rasteriser this game is measured on shades every fragment that passes the depth
+// test when it is drawn (a surface drawn before what later hides it is shaded all the same), runs
+// both sides of every branch and pays for each value handed from the vertex to the fragment
+// shader on every pixel: what is the same over a triangle is worked out per vertex, and the
+// fragment shaders hold only what must be per pixel.
 inline constexpr const char* kMeshVertex = R"(
 // Mesh programs of surfaces lit by the sun and the ambient term alone, with no shadow lookup:
 // all of their light goes into the colour per vertex, and the fragment shader hands it on.

@@ -1298,10 +1298,11 @@ void PhysicsScene::MoveBodies(float dt) {
         if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
         Transform& t = *be.transform;
         if (v != glm::vec3(0.0f)) t.SetPosition(t.position() + v * dt);
-        if (near_.size() < be.colliders.size()) {
-            near_.resize(be.colliders.size());
-            reach_.resize(be.colliders.size());
+        if (be.near.size() != be.colliders.size()) {
+            be.near.resize(be.colliders.size());
+            be.reach.resize(be.colliders.size());
         }
+        be.gatheredIn = steps_;
         for (int pass = 0; pass < kPasses; ++pass) {
             // Between its passes the body's own leaves may lag: only its own gathering reads the
             // trees meanwhile, and it leaves the body's colliders out. They catch up below.
@@ -1315,19 +1316,19 @@ void PhysicsScene::MoveBodies(float dt) {
                 // The colliders within reach, gathered again only when a push takes the body
                 // out of it. Nothing else moves meanwhile but bodies it pushes, which are
                 // among them.
-                if (pass == 0 || !reach_[k].Contain(bounds)) {
-                    reach_[k] = bounds;
-                    reach_[k].Expand(btVector3(kReach, kReach, kReach));
-                    Candidates(*c, Physics::LayerCollisionMask(c->layer), reach_[k]);
+                if (pass == 0 || !be.reach[k].Contain(bounds)) {
+                    be.reach[k] = bounds;
+                    be.reach[k].Expand(btVector3(kReach, kReach, kReach));
+                    Candidates(*c, Physics::LayerCollisionMask(c->layer), be.reach[k]);
                     // In a fixed order whatever the shape of the trees: equal depths keep the
                     // older collider.
                     std::sort(scratch_.begin(), scratch_.end(),
                               [](const ColliderEntry* a, const ColliderEntry* b) {
                                   return a->id < b->id;
                               });
-                    near_[k].assign(scratch_.begin(), scratch_.end());
+                    be.near[k].assign(scratch_.begin(), scratch_.end());
                 }
-                for (ColliderEntry* o : near_[k])
+                for (ColliderEntry* o : be.near[k])
                     if (!o->trigger && o->body != &be && Intersect(o->volume, bounds))
                         tests.push_back(
                             {c, o, DepthBound(bounds, o->volume), IsCapsule(*c) && IsCapsule(*o)});
@@ -1343,7 +1344,7 @@ void PhysicsScene::MoveBodies(float dt) {
             btVector3 push(0, 0, 0);
             auto measure = [&](size_t i) {
                 const ContactTest& test = tests[i];
-                if (!measureEveryContact && test.depthBound <= -deepest) return;
+                if (!noShortcuts && test.depthBound <= -deepest) return;
                 float d;
                 btVector3 n;
                 if (!Penetration(*test.self, *test.other, d, n)) return;
@@ -1354,8 +1355,8 @@ void PhysicsScene::MoveBodies(float dt) {
                 }
             };
             for (size_t i = 0; i < tests.size(); ++i)
-                if (tests[i].cheap || measureEveryContact) measure(i);
-            for (size_t i = 0; i < tests.size() && !measureEveryContact; ++i)
+                if (tests[i].cheap || noShortcuts) measure(i);
+            for (size_t i = 0; i < tests.size() && !noShortcuts; ++i)
                 if (!tests[i].cheap) measure(i);
             if (best == tests.size()) break;
             BodyEntry* other = tests[best].other->body;
@@ -1424,6 +1425,30 @@ void PhysicsScene::ErasePair(uint64_t key) {
     pairs_.erase(it);
 }
 
+bool PhysicsScene::NeighboursFromGathering(const ColliderEntry& e) {
+    if (noShortcuts || e.trigger || !e.body || e.body->body->isKinematic ||
+        e.body->gatheredIn != steps_)
+        return false;
+    const BodyEntry& be = *e.body;
+    const size_t k = static_cast<size_t>(std::find(be.colliders.begin(), be.colliders.end(), &e) -
+                                         be.colliders.begin());
+    // Its gathering found every collider whose leaf met the reach then; it still holds the
+    // collider, and nothing has moved since but bodies.
+    if (k >= be.near.size() || !be.reach[k].Contain(e.volume)) return false;
+    scratch_.clear();
+    for (ColliderEntry* o : be.near[k])
+        if ((!o->body || o->body->body->isKinematic) && o->leaf &&
+            Intersect(o->leaf->volume, e.volume))
+            scratch_.push_back(o);
+    // Of what moved with bodies, only triggers can pair with it.
+    const uint32_t layers = Physics::LayerCollisionMask(e.layer);
+    for (ColliderEntry* o : movingTriggers_)
+        if (o->body != e.body && ((layers >> o->layer) & 1u) && o->leaf &&
+            Intersect(o->leaf->volume, e.volume))
+            scratch_.push_back(o);
+    return true;
+}
+
 void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                                     std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays) {
     ++pass_;
@@ -1436,14 +1461,18 @@ void PhysicsScene::FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Col
     active.clear();
     for (ColliderEntry* e : changed_)
         if (!e->removed) active.push_back(e);
+    movingTriggers_.clear();
     for (auto& b : bodies_)
         if (!b->body->isKinematic)
-            for (ColliderEntry* e : b->colliders)
+            for (ColliderEntry* e : b->colliders) {
                 if (!e->changed) active.push_back(e);
+                if (e->trigger) movingTriggers_.push_back(e);
+            }
     std::vector<uint64_t> entered;
     for (ColliderEntry* ep : active) {
         ColliderEntry& e = *ep;
-        Candidates(e, Physics::LayerCollisionMask(e.layer), e.volume);
+        if (!NeighboursFromGathering(e))
+            Candidates(e, Physics::LayerCollisionMask(e.layer), e.volume);
         for (ColliderEntry* o : scratch_) {
             if (!quiet(*o) && o->id < e.id) continue;  // found from the other side
             if (!TriggerPairAllowed(e, *o)) continue;
@@ -1533,6 +1562,7 @@ void PhysicsScene::Deliver(const std::pair<Ref<Collider>, Ref<Collider>>& pair, 
 
 void PhysicsScene::Step(float dt) {
     inStep_ = true;
+    ++steps_;
     Sync(true);
     MoveBodies(dt);
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters, stays;

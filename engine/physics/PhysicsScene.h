@@ -99,6 +99,11 @@ struct BodyEntry {
     Transform* transform = nullptr;
     size_t index = 0;
     std::vector<ColliderEntry*> colliders;
+    // Per collider (as listed above) the colliders its last step gathered as within reach, oldest
+    // first, and the bounds they were gathered from; `gatheredIn` names that step.
+    std::vector<std::vector<ColliderEntry*>> near;
+    std::vector<btDbvtVolume> reach;
+    uint64_t gatheredIn = 0;
 };
 
 }  // namespace detail
@@ -147,9 +152,11 @@ public:
     // spheres and capsules as their bounding boxes.
     void DrawGizmos() const;
     size_t TriggerPairCount() const { return pairs_.size(); }
-    // Bodies measure every contact within reach, in the order listed, instead of leaving out
-    // those that cannot be the deepest of their pass: pins that leaving them out changes nothing.
-    bool measureEveryContact = false;
+    // The step without its shortcuts: bodies measure every contact within reach in the order
+    // listed (instead of leaving out those that cannot be the deepest of their pass), and the
+    // trigger pass asks the trees for every moving collider's neighbours (instead of taking a
+    // body's from its gathering). Pins that the shortcuts change nothing.
+    bool noShortcuts = false;
 
 private:
     struct Pair {
@@ -206,6 +213,10 @@ private:
     // Whether two colliders overlap (the trigger pass's question; Penetration's answer).
     bool Overlapping(detail::ColliderEntry& a, detail::ColliderEntry& b);
     void MoveBodies(float dt);
+    // For the trigger pass: the neighbours of a collider that rides a moving body and is no
+    // trigger, into scratch_, from what its body gathered this step; false when they cannot be
+    // taken from there (the trees are asked instead).
+    bool NeighboursFromGathering(const detail::ColliderEntry& e);
     void FindTriggerPairs(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters,
                           std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& stays);
     bool TriggerPairAllowed(const detail::ColliderEntry& a, const detail::ColliderEntry& b) const;
@@ -263,9 +274,9 @@ private:
     detail::NodeStock spareNodes_;
     std::vector<btDbvtNode*> nodeWalk_;
     std::vector<detail::ColliderEntry*> active_;  // the trigger pass's colliders that look
-    // Per collider of the body being moved: the colliders near it and the bounds they fill.
-    std::vector<std::vector<detail::ColliderEntry*>> near_;
-    std::vector<btDbvtVolume> reach_;
+    // Trigger colliders that ride moving bodies, for the trigger pass.
+    std::vector<detail::ColliderEntry*> movingTriggers_;
+    uint64_t steps_ = 0;  // Step calls so far
     // The contacts one pass of a body may resolve, in the order their colliders are listed.
     struct ContactTest {
         detail::ColliderEntry* self;   // the body's collider

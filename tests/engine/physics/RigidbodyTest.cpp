@@ -241,31 +241,50 @@ TEST(RigidbodyTest, ContactsBesideTilesBoxesAndRunnersAreFoundUpToWhereTheyMeet)
     }
 }
 
-// A crowd of runners pressed together on a patch of tiles beside an island, some of them sunk
-// into the tiles or right through one (deeper than a tile is thick), some standing exactly
-// between two tiles or two runners (contacts of equal depth): each step's pushes are the same,
-// to the last bit, whether every contact is measured or only those that may be the deepest.
-TEST(RigidbodyTest, ACrowdMovesAlikeWhenContactsThatCannotBeTheDeepestAreLeftUnmeasured) {
+// Counts the trigger hooks its object receives.
+class HookCount : public Component {
+public:
+    int enters = 0, stays = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+
+// A crowd of runners pressed together on a patch of tiles (each with a trigger volume above it,
+// as a course's tiles have) beside an island, some of them sunk into the tiles or right through
+// one (deeper than a tile is thick), some standing exactly between two tiles or two runners
+// (contacts of equal depth), a few carrying a trigger volume of their own, two heavy ones
+// ploughing through at speed, last in the step, and one pushed out of its reach: each step's pushes
+// are the same to the last bit, and so are the trigger hooks, with the step's shortcuts as without
+// them.
+TEST(RigidbodyTest, ACrowdMovesAndMeetsVolumesAlikeWithoutTheStepsShortcuts) {
     struct Sample {
         glm::vec3 position, velocity;
+        int enters, stays;
     };
-    auto run = [](bool measureEveryContact) {
+    constexpr int kRunners = 40;
+    constexpr size_t kSamplesPerStep = kRunners + 2;
+    auto run = [](bool noShortcuts) {
         World w;
         Random::Seed(11);
         const float apothem = 0.5f * 0.8660254f;
         Box(w, "water", physics_test::kPlane, {0, -0.5f, 0}, {60, 1, 60});        // top at y = 0
         Box(w, "island", physics_test::kPlatform, {-4.0f, -0.4f, 0}, {3, 1, 6});  // top 0.1
         for (int row = 0; row < 8; ++row)
-            for (int col = 0; col < 8; ++col)
-                Hex(w, "tile", physics_test::kHexagon,
-                    {(2.0f * static_cast<float>(col) + static_cast<float>(row % 2)) * apothem -
-                         2.0f,
-                     0.0f, 0.75f * static_cast<float>(row) - 2.5f},
-                    0.5f, 0.2f)
-                    .transform()
-                    .SetEulerAngles({0, 90, 0});
+            for (int col = 0; col < 8; ++col) {
+                SceneObject& tile =
+                    Hex(w, "tile", physics_test::kHexagon,
+                        {(2.0f * static_cast<float>(col) + static_cast<float>(row % 2)) * apothem -
+                             2.0f,
+                         0.0f, 0.75f * static_cast<float>(row) - 2.5f},
+                        0.5f, 0.2f);
+                tile.transform().SetEulerAngles({0, 90, 0});
+                auto& volume = tile.AddComponent<BoxCollider>();
+                volume.isTrigger = true;
+                volume.size = {0.8f, 1.0f, 0.8f};
+                volume.center = {0, 0.5f, 0};
+            }
         std::vector<SceneObject*> runners;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < kRunners; ++i) {
             // Every fourth one in a line between two rows of tiles (z = 0.125), each at
             // exactly two radii from the next; the others anywhere, from right through a tile
             // (feet 0.35 under its bottom) to above it.
@@ -274,30 +293,62 @@ TEST(RigidbodyTest, ACrowdMovesAlikeWhenContactsThatCannotBeTheDeepestAreLeftUnm
                            : glm::vec3(Random::Range(-3.5f, 3.5f), Random::Range(-0.45f, 0.3f),
                                        Random::Range(-2.5f, 2.5f));
             SceneObject& r = Runner(w, "runner", feet);
+            r.AddComponent<HookCount>();
+            auto& body = *r.GetComponent<Rigidbody>();
             // Toward the middle, so that they crowd and push one another.
-            r.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(-feet.x, 0, -feet.z) *
-                                                     Random::Range(0.5f, 2.0f));
+            body.SetVelocity(glm::vec3(-feet.x, 0, -feet.z) * Random::Range(0.5f, 2.0f));
+            if (i % 5 == 1) {
+                SceneObject& carried = w.CreateObject("carried", &r.transform());
+                carried.transform().SetLocalPosition({0, 1.2f, -0.4f});
+                auto& box = carried.AddComponent<BoxCollider>();
+                box.isTrigger = true;
+                box.size = glm::vec3(0.4f);
+            }
+            // The last to move in a step: they push the others after those have gathered
+            // their neighbours, some beyond them.
+            if (i >= kRunners - 2) {
+                body.mass = 20.0f;
+                body.SetVelocity(glm::vec3(-feet.x, 0, -feet.z) * 8.0f);
+            }
             runners.push_back(&r);
         }
-        PhysicsScene::Find(w)->measureEveryContact = measureEveryContact;
+        // Away from the crowd, one pushed by a heavy one that moves after it, in one step, by
+        // more than the reach it gathered its neighbours in, into a volume beyond that reach.
+        SceneObject& pushed = Runner(w, "pushed", {20, 0, 0});
+        pushed.AddComponent<HookCount>();
+        Box(w, "beyond", Layers::kDefault, {21.06f, 1, 0}, {1, 2, 1}, true);  // face at 20.56
+        SceneObject& ram = Runner(w, "ram", {19.2f, 0, 0});
+        ram.AddComponent<HookCount>();
+        ram.GetComponent<Rigidbody>()->mass = 20.0f;
+        ram.GetComponent<Rigidbody>()->SetVelocity({30, 0, 0});
+        runners.push_back(&pushed);
+        runners.push_back(&ram);
+        PhysicsScene::Find(w)->noShortcuts = noShortcuts;
         std::vector<Sample> samples;
         for (int step = 0; step < 90; ++step) {
             w.Step(kDt);
-            for (SceneObject* r : runners)
-                samples.push_back(
-                    {r->transform().position(), r->GetComponent<Rigidbody>()->velocity()});
+            for (SceneObject* r : runners) {
+                const auto& hooks = *r->GetComponent<HookCount>();
+                samples.push_back({r->transform().position(),
+                                   r->GetComponent<Rigidbody>()->velocity(), hooks.enters,
+                                   hooks.stays});
+            }
         }
         return samples;
     };
-    const std::vector<Sample> every = run(true), some = run(false);
-    ASSERT_EQ(every.size(), some.size());
-    int moved = 0;
-    for (size_t i = 0; i < every.size(); ++i) {
-        ASSERT_EQ(every[i].position, some[i].position) << "sample " << i;
-        ASSERT_EQ(every[i].velocity, some[i].velocity) << "sample " << i;
-        moved += every[i].position != every[i % 40].position;
+    const std::vector<Sample> plain = run(true), quick = run(false);
+    ASSERT_EQ(plain.size(), quick.size());
+    int moved = 0, entered = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i].position, quick[i].position) << "sample " << i;
+        ASSERT_EQ(plain[i].velocity, quick[i].velocity) << "sample " << i;
+        ASSERT_EQ(plain[i].enters, quick[i].enters) << "sample " << i;
+        ASSERT_EQ(plain[i].stays, quick[i].stays) << "sample " << i;
+        moved += plain[i].position != plain[i % kSamplesPerStep].position;
+        entered += plain[i].enters;
     }
     EXPECT_GT(moved, 0);
+    EXPECT_GT(entered, 0);
 }
 
 }  // namespace
