@@ -26,6 +26,9 @@ struct TweenCore {
     bool relative = false;
     bool hasTarget = false;
     Ref<Object> target;
+    // The object it was tied to, as counted in Tweens::targeted_ while it runs on its own (not
+    // in a sequence); nullptr when not counted.
+    const Object* countedAs = nullptr;
     std::function<void()> onStart, onComplete, onUpdate;
 
     float delayElapsed = 0.0f;
@@ -213,6 +216,11 @@ Tween& Tween::SetTarget(const Object& target) {
     if (auto* c = Core()) {
         c->hasTarget = true;
         c->target = Ref<Object>(const_cast<Object*>(&target));
+        owner_->Uncount(*c);
+        if (!c->inSequence) {
+            c->countedAs = &target;
+            ++owner_->targeted_[&target];
+        }
     }
     return *this;
 }
@@ -257,6 +265,7 @@ Sequence& Sequence::Insert(float at, Tween tween) {
     auto& running = owner_->running_;
     for (auto& up : running) {
         if (up && up->id == tween.Id() && !up->inSequence && up.get() != seq) {
+            owner_->Uncount(*up);
             up->inSequence = true;
             detail::SequenceCore::Item item;
             item.at = at;
@@ -375,7 +384,16 @@ Sequence Tweens::DelayedCall(float seconds, std::function<void()> fn) {
     return s;
 }
 
+void Tweens::Uncount(TweenCore& c) {
+    if (!c.countedAs) return;
+    auto it = targeted_.find(c.countedAs);
+    if (--it->second == 0) targeted_.erase(it);
+    c.countedAs = nullptr;
+}
+
 int Tweens::Kill(const Object& target, bool complete) {
+    // Most objects switched off have nothing tied to them (a level's thousands of tiles).
+    if (targeted_.find(&target) == targeted_.end()) return 0;
     int n = 0;
     for (auto& c : running_) {
         if (!c || c->killed || !c->hasTarget || c->target.Get() != &target) continue;
@@ -397,6 +415,7 @@ int Tweens::ActiveCount() const {
 }
 
 bool Tweens::IsTweening(const Object& target) const {
+    if (targeted_.find(&target) == targeted_.end()) return false;
     for (const auto& c : running_)
         if (c && !c->killed && c->hasTarget && c->target.Get() == &target) return true;
     return false;
@@ -449,6 +468,7 @@ void Tweens::Advance(bool physicsSteps, float deltaTime, float unscaledDeltaTime
             c->CollectChildIds(ids);
             for (uint64_t id : ids) byId_.erase(id);
             byId_.erase(c->id);
+            Uncount(*c);
             c.reset();
         }
     running_.erase(std::remove(running_.begin(), running_.end(), nullptr), running_.end());

@@ -127,6 +127,10 @@ private:
     void Advance(bool physicsSteps, float deltaTime, float unscaledDeltaTime);
     std::vector<std::unique_ptr<detail::TweenCore>> running_;
     std::unordered_map<uint64_t, detail::TweenCore*> byId_;
+    // Running tweens tied to each object, counted at SetTarget, so that killing the tweens of
+    // an object with none walks nothing.
+    std::unordered_map<const Object*, int> targeted_;
+    void Uncount(detail::TweenCore& c);
     uint64_t nextId_ = 1;
     uint64_t frame_ = 0;  // frame passes so far
     uint64_t step_ = 0;   // physics step passes so far

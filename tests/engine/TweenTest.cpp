@@ -98,6 +98,57 @@ TEST_F(TweenTest, KillByTargetAndKillWithCompletion) {
     EXPECT_FLOAT_EQ(t.localScale().x, 2.0f);
 }
 
+// Killing by target finds a tween by the object it is tied to now, however many it had and
+// whatever else tied to the same object ended or was killed before.
+TEST(TweenKillTest, KillByTargetFindsWhatIsTiedToTheObjectNow) {
+    struct Case {
+        const char* what;
+        // Ties tweens to `a` and `b` (and steps the world); then Kill(a) and Kill(b) are counted.
+        void (*setUp)(World& w, SceneObject& a, SceneObject& b);
+        int killedOfA, killedOfB;
+    };
+    const Case cases[] = {
+        {"none tied", [](World&, SceneObject&, SceneObject&) {}, 0, 0},
+        {"tied to one, then to the other",
+         [](World& w, SceneObject& a, SceneObject& b) {
+             w.tweens().DelayedCall(1.0f, [] {}).SetTarget(a).SetTarget(b);
+         },
+         0, 1},
+        {"two on one, the short one ended",
+         [](World& w, SceneObject& a, SceneObject&) {
+             DOMoveX(a.transform(), 1.0f, 0.1f);
+             DOMoveY(a.transform(), 1.0f, 5.0f);
+             w.StepFrames(5, kDt);
+         },
+         1, 0},
+        {"ended, then a new one on the same object",
+         [](World& w, SceneObject& a, SceneObject&) {
+             DOMoveX(a.transform(), 1.0f, 0.1f);
+             w.StepFrames(5, kDt);
+             DOMoveX(a.transform(), 2.0f, 1.0f);
+         },
+         1, 0},
+        {"killed by target before, then a new one",
+         [](World& w, SceneObject& a, SceneObject&) {
+             DOMoveX(a.transform(), 1.0f, 1.0f);
+             w.tweens().Kill(a);
+             w.StepFrames(1, kDt);
+             w.tweens().DelayedCall(1.0f, [] {}).SetTarget(a);
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        SceneObject& a = w.CreateObject("a");
+        SceneObject& b = w.CreateObject("b");
+        c.setUp(w, a, b);
+        EXPECT_EQ(w.tweens().IsTweening(a), c.killedOfA > 0);
+        EXPECT_EQ(w.tweens().Kill(a), c.killedOfA);
+        EXPECT_EQ(w.tweens().Kill(b), c.killedOfB);
+    }
+}
+
 TEST_F(TweenTest, YoyoLoopsEndWhereTheirCountSays) {
     SceneObject& other = world.CreateObject("p");
     DOMoveX(t, 4.0f, 0.5f).SetLoops(2, LoopType::Yoyo);                  // there and back
