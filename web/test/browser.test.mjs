@@ -26,8 +26,10 @@ const kLoadTimeoutMs = 180000;
 const kRaceStartTimeoutMs = 180000;
 const kSteerHoldMs = 120000;
 const kBotRaceTimeoutMs = 600000;
-// A tap is read on the frame after it lands; a few frames of slack for the page's event queue.
-const kTapFrames = 10;
+// A tap is read on the frame after it lands, one frame on a quiet machine; with every core busy
+// the page's event queue was seen to hand it on 10 to 12 frames later. Half a second at 60 fps
+// still tells a tap the game answers from one it misses or holds back.
+const kTapFrames = 30;
 // Frames the runner is left untouched to see that it stands still (half a second at 60 fps).
 const kIdleFrames = 30;
 
@@ -139,8 +141,14 @@ test('the race in a phone browser: load, tap, countdown, steering, screenshot, s
     }, { once: true, capture: true });
   });
   await page.touchscreen.tap(center.x, center.y);
-  await waitForStatus(page, Status.CountDown, kRaceStartTimeoutMs);
-  const tapFrames = await page.evaluate(() => window.hexway.frameStats().frames - window.hexwayTapFrame);
+  // The frame on which the countdown is first seen is noted in the page, at the animation frame
+  // that sees it: a round trip from the test afterwards would count the frames it took as well.
+  await page.waitForFunction((s) => {
+    if (window.hexway.state().status !== s) return false;
+    window.hexwayCountdownFrame = window.hexway.frameStats().frames;
+    return true;
+  }, Status.CountDown, { timeout: kRaceStartTimeoutMs });
+  const tapFrames = await page.evaluate(() => window.hexwayCountdownFrame - window.hexwayTapFrame);
   assert.ok(tapFrames <= kTapFrames, `the countdown started ${tapFrames} frames after the tap`);
   await waitForStatus(page, Status.Playing, kRaceStartTimeoutMs);
 
