@@ -826,7 +826,9 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
     glDisable(GL_CULL_FACE);
     const GLuint white = textures_.White();
 
-    auto drawBatch = [&](const Batch& b, bool colourPass) {
+    // `counted`: a colour-pass batch whose triangles count in the frame's figures (a shadow
+    // patch draws again what they already count).
+    auto drawBatch = [&](const Batch& b, bool colourPass, bool counted = true) {
         // The shadow map needs positions only: the mesh's copy with its corners shared.
         glBindVertexArray(colourPass ? b.mesh->vao : b.mesh->casterVao);
         GlMeshCache::PointInstances(m.instanceBuffer, b.offset);
@@ -835,7 +837,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
                                 colourPass ? b.mesh->indexCount : b.mesh->casterIndexCount,
                                 GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;
-        if (colourPass) {
+        if (colourPass && counted) {
             ++stats_.meshBatches;
             stats_.instances += count;
             stats_.triangles += count * (b.mesh->indexCount / 3);
@@ -1002,11 +1004,7 @@ void GlRenderBackend::SubmitCamera(const CameraFrame& f) {
         glActiveTexture(GL_TEXTURE0 + kUnitMain);
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white);
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
-        glBindVertexArray(b.mesh->vao);
-        GlMeshCache::PointInstances(m.instanceBuffer, b.offset);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instances.size()));
-        ++stats_.drawCalls;
+        drawBatch(b, true, false);
     }
     glDisable(GL_SCISSOR_TEST);
     // The sea over the foam the surfaces under it left: its colour where they left alpha 0, the
