@@ -274,6 +274,33 @@ bool IsCapsule(const ColliderEntry& e) {
     return e.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
 }
 
+// A tighter DepthBound for two capsules that both stand upright (their axes exactly along world
+// y, as a runner turned only about y has it): the nearest points of two vertical segments lie at
+// least as far apart as the axes do across, so the capsules sink into each other no deeper than
+// their radii less that distance. Runners in a crowd touch after each push, and their bounds
+// overlap by far more than the capsules do (diagonally up to 0.6 of a radius), so without this
+// every pair of neighbours is measured again in each of a body's passes. The distance across is
+// worked out here from the same coordinates, so its own rounding is allowed for once more. Not
+// upright: the largest float.
+float UprightCapsulesDepthBound(const ColliderEntry& a, const ColliderEntry& b) {
+    constexpr float kNone = std::numeric_limits<float>::max();
+    const auto* sa = static_cast<const btCapsuleShape*>(a.co.getCollisionShape());
+    const auto* sb = static_cast<const btCapsuleShape*>(b.co.getCollisionShape());
+    if (sa->getUpAxis() != 1 || sb->getUpAxis() != 1) return kNone;
+    const btTransform& ta = a.co.getWorldTransform();
+    const btTransform& tb = b.co.getWorldTransform();
+    const btVector3 ua = ta.getBasis().getColumn(1), ub = tb.getBasis().getColumn(1);
+    if (ua.x() != 0.0f || ua.z() != 0.0f || ub.x() != 0.0f || ub.z() != 0.0f) return kNone;
+    const btVector3& pa = ta.getOrigin();
+    const btVector3& pb = tb.getOrigin();
+    const float dx = pa.x() - pb.x(), dz = pa.z() - pb.z();
+    const float across = std::sqrt(dx * dx + dz * dz);
+    const float largest = std::max({std::fabs(pa.x()), std::fabs(pa.y()), std::fabs(pa.z()),
+                                    std::fabs(pb.x()), std::fabs(pb.y()), std::fabs(pb.z())});
+    return std::max(sa->getRadius() + sb->getRadius() - across, 0.0f) + kDepthRounding +
+           2.0f * kCoordinateUlps * (largest + across);
+}
+
 // Whether some point of the segment from p0 to p1 lies in every slab |normals[k] . p| <=
 // halves[k] (an empty slab holds none).
 bool CrossesSlabs(const btVector3& p0, const btVector3& p1, const btVector3* normals,
@@ -1365,9 +1392,12 @@ void PhysicsScene::MoveBodies(float dt) {
                     be.near[k].assign(scratch_.begin(), scratch_.end());
                 }
                 for (ColliderEntry* o : be.near[k])
-                    if (!o->trigger && o->body != &be && Intersect(o->volume, bounds))
-                        tests.push_back(
-                            {c, o, DepthBound(bounds, o->volume), IsCapsule(*c) && IsCapsule(*o)});
+                    if (!o->trigger && o->body != &be && Intersect(o->volume, bounds)) {
+                        const bool capsules = IsCapsule(*c) && IsCapsule(*o);
+                        float bound = DepthBound(bounds, o->volume);
+                        if (capsules) bound = std::min(bound, UprightCapsulesDepthBound(*c, *o));
+                        tests.push_back({c, o, bound, capsules});
+                    }
             }
             // The deepest contact of this pass is resolved first; the others are measured again
             // in the next. Of equal depths the one listed first is taken. A contact that cannot
