@@ -43,6 +43,14 @@ void Collider::PrefetchForDisable(int depth) const {
     if (entry_->leaf) __builtin_prefetch(entry_->leaf, 1);
 }
 
+void Collider::PrefetchForEnable() const {
+    constexpr size_t kLine = 64;  // bytes
+    if (const char* shape = reinterpret_cast<const char*>(keptShape_.get())) {
+        __builtin_prefetch(shape);
+        __builtin_prefetch(shape + kLine);
+    }
+}
+
 glm::vec3 Collider::WorldCenter() const {
     return transform().TransformPoint(center);
 }

@@ -773,6 +773,16 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
 
 std::unique_ptr<ColliderEntry> PhysicsScene::NewEntry() {
     if (spareEntries_.empty()) return std::make_unique<ColliderEntry>();
+    // The spare entries are taken one per collider switched on, thousands when a level is laid,
+    // and each is written whole: the one a few places down is asked for now.
+    constexpr size_t kAhead = 4;  // entries
+    if (spareEntries_.size() > kAhead) {
+        constexpr size_t kLine = 64;  // bytes
+        const char* next =
+            reinterpret_cast<const char*>(spareEntries_[spareEntries_.size() - 1 - kAhead].get());
+        for (size_t at = 0; at < sizeof(ColliderEntry); at += kLine)
+            __builtin_prefetch(next + at, 1);
+    }
     std::unique_ptr<ColliderEntry> e = std::move(spareEntries_.back());
     spareEntries_.pop_back();
     // Made anew in place when taken, not when given back: a level's clearing then leaves the
@@ -1030,6 +1040,26 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     MarkMoved(e);
 }
 
+void PhysicsScene::PrefetchForSync(const ColliderEntry& e, int depth) {
+    constexpr size_t kLine = 64;  // bytes
+    const char* bytes = reinterpret_cast<const char*>(&e);
+    if (depth == 0) {
+        // The entry's own fields and, after them, the Bullet pose it writes.
+        const char* poseEnd = reinterpret_cast<const char*>(&e.co) + kLine + sizeof(btTransform);
+        for (const char* at = bytes; at < poseEnd; at += kLine) __builtin_prefetch(at, 1);
+        return;
+    }
+    const char* collider = reinterpret_cast<const char*>(e.collider);
+    const char* transform = reinterpret_cast<const char*>(e.transform);
+    for (size_t at = 0; at < 3 * kLine; at += kLine) {
+        __builtin_prefetch(collider + at);
+        __builtin_prefetch(transform + at);
+    }
+    __builtin_prefetch(&e.object->layer);
+    __builtin_prefetch(e.btShape.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(e.btShape.get()) + kLine);
+}
+
 void PhysicsScene::Sync(bool step) {
     constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
     CloseEntryGaps();
@@ -1042,7 +1072,13 @@ void PhysicsScene::Sync(bool step) {
         e.syncedIn = sync;
         SyncEntry(e, false);
     };
+    // Thousands of tiles laid at once list thousands of entries, each of them and what it
+    // reads (collider, transform, object, shape) out of the cache: each is asked for a few
+    // entries ahead of its sync, the entry first and what it points at once it has arrived.
+    constexpr size_t kEntryAhead = 12, kPartsAhead = 6;  // entries
     for (size_t i = 0; i < moved_.size(); ++i) {
+        if (i + kEntryAhead < moved_.size()) PrefetchForSync(*moved_[i + kEntryAhead], 0);
+        if (i + kPartsAhead < moved_.size()) PrefetchForSync(*moved_[i + kPartsAhead], 1);
         moved_[i]->moveListed = false;
         once(*moved_[i]);
     }

@@ -176,6 +176,9 @@ private:
     void MarkMoved(detail::ColliderEntry& e);
     void ForgetRecent(detail::ColliderEntry& e);
     void SyncEntry(detail::ColliderEntry& e, bool force);
+    // Asks the memory for what SyncEntry reads of `e`: at depth 0 the entry itself, at depth 1
+    // (once the entry has arrived) what it points at.
+    static void PrefetchForSync(const detail::ColliderEntry& e, int depth);
     // Takes the pose and bounds from the collider's transform; the leaf follows unless not
     // `leafNow` (then it is marked as left behind, for a later FollowTransform).
     void UpdatePose(detail::ColliderEntry& e, bool leafNow = true);
