@@ -44,6 +44,8 @@ public:
     // points at (asked for a little later, once the first has arrived). Overridden by the parts
     // of a tile, thousands of which go back to the pool at once, out of the cache.
     virtual void PrefetchForDisable(int depth) const { (void)depth; }
+    // The same for switching the component on (what it points at while switched off).
+    virtual void PrefetchForEnable() const {}
 
     SceneObject& gameObject() const { return *owner_; }
     Transform& transform() const;

@@ -21,7 +21,7 @@ bool SceneObject::IsDead(const Component& c) {
     return c.dead_;
 }
 
-void SceneObject::Prefetch(int depth) const {
+void SceneObject::Prefetch(int depth, bool switchingOn) const {
     constexpr size_t kLine = 64;  // bytes
     // What switching an object off reads of it: its parent and children, its components.
     const auto hot = [](const SceneObject& o) {
@@ -46,7 +46,10 @@ void SceneObject::Prefetch(int depth) const {
             for (const Transform* child : transform_.children()) __builtin_prefetch(child);
             break;
         case 3:
-            for (const auto& c : components_) c->PrefetchForDisable(0);
+            for (const auto& c : components_) {
+                c->PrefetchForDisable(0);
+                if (switchingOn) c->PrefetchForEnable();
+            }
             for (const Transform* child : transform_.children()) hot(child->gameObject());
             break;
         default:

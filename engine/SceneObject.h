@@ -50,8 +50,9 @@ public:
     // one it works on, with `depth` 0 (the object itself), 1 (its component and child lists,
     // read from the object), 2 (the components and the children's transforms, read from those
     // lists), 3 (the children, and what the components point at) and 4 (what that points at).
+    // With `switchingOn`, what switching it on reads instead (a pool handing out thousands).
     static constexpr int kPrefetchDepths = 5;
-    void Prefetch(int depth) const;
+    void Prefetch(int depth, bool switchingOn = false) const;
     bool destroyPending() const { return destroyPending_; }
 
     // Adds a component; when the object is active, Awake and OnEnable run at once.

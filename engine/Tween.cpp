@@ -26,9 +26,11 @@ struct TweenCore {
     bool relative = false;
     bool hasTarget = false;
     Ref<Object> target;
-    // The object it was tied to, as counted in Tweens::targeted_ while it runs on its own (not
-    // in a sequence); nullptr when not counted.
+    // The object whose list in Tweens::byTarget_ holds it while it runs on its own (not in a
+    // sequence); nullptr when in none. Its neighbours there, by creation.
     const Object* countedAs = nullptr;
+    TweenCore* prevOfTarget = nullptr;
+    TweenCore* nextOfTarget = nullptr;
     std::function<void()> onStart, onComplete, onUpdate;
 
     float delayElapsed = 0.0f;
@@ -217,10 +219,7 @@ Tween& Tween::SetTarget(const Object& target) {
         c->hasTarget = true;
         c->target = Ref<Object>(const_cast<Object*>(&target));
         owner_->Uncount(*c);
-        if (!c->inSequence) {
-            c->countedAs = &target;
-            ++owner_->targeted_[&target];
-        }
+        if (!c->inSequence) owner_->Count(*c, target);
     }
     return *this;
 }
@@ -384,21 +383,56 @@ Sequence Tweens::DelayedCall(float seconds, std::function<void()> fn) {
     return s;
 }
 
+void Tweens::Count(TweenCore& c, const Object& target) {
+    c.countedAs = &target;
+    TargetList& list = byTarget_[&target];
+    // A tween is nearly always tied right after it is made, so its place is at the end.
+    TweenCore* before = list.last;
+    while (before && before->id > c.id) before = before->prevOfTarget;
+    TweenCore* after = before ? before->nextOfTarget : list.first;
+    c.prevOfTarget = before;
+    c.nextOfTarget = after;
+    (before ? before->nextOfTarget : list.first) = &c;
+    (after ? after->prevOfTarget : list.last) = &c;
+}
+
 void Tweens::Uncount(TweenCore& c) {
     if (!c.countedAs) return;
-    auto it = targeted_.find(c.countedAs);
-    if (--it->second == 0) targeted_.erase(it);
+    auto it = byTarget_.find(c.countedAs);
+    TargetList& list = it->second;
+    (c.prevOfTarget ? c.prevOfTarget->nextOfTarget : list.first) = c.nextOfTarget;
+    (c.nextOfTarget ? c.nextOfTarget->prevOfTarget : list.last) = c.prevOfTarget;
+    if (!list.first) byTarget_.erase(it);
     c.countedAs = nullptr;
+    c.prevOfTarget = c.nextOfTarget = nullptr;
+}
+
+TweenCore* Tweens::NextOfTarget(const Object& target, const TweenCore* c, uint64_t afterId) const {
+    if (c->countedAs == &target) return c->nextOfTarget;
+    // A completion moved `c` out of the list (into a sequence, or to another object): go on
+    // from the first one made after it.
+    auto it = byTarget_.find(&target);
+    if (it == byTarget_.end()) return nullptr;
+    TweenCore* next = it->second.first;
+    while (next && next->id <= afterId) next = next->nextOfTarget;
+    return next;
 }
 
 int Tweens::Kill(const Object& target, bool complete) {
     // Most objects switched off have nothing tied to them (a level's thousands of tiles).
-    if (targeted_.find(&target) == targeted_.end()) return 0;
+    auto it = byTarget_.find(&target);
+    if (it == byTarget_.end()) return 0;
+    // Tweens made by the completions below are not killed, as a walk of the tweens running at
+    // the call would not reach them.
+    const uint64_t end = nextId_;
     int n = 0;
-    for (auto& c : running_) {
-        if (!c || c->killed || !c->hasTarget || c->target.Get() != &target) continue;
-        Tween(this, c->id).Kill(complete);
-        ++n;
+    for (TweenCore* c = it->second.first; c && c->id < end;) {
+        const uint64_t id = c->id;
+        if (!c->killed && c->hasTarget && c->target.Get() == &target) {
+            Tween(this, id).Kill(complete);
+            ++n;
+        }
+        c = NextOfTarget(target, c, id);
     }
     return n;
 }
@@ -415,9 +449,10 @@ int Tweens::ActiveCount() const {
 }
 
 bool Tweens::IsTweening(const Object& target) const {
-    if (targeted_.find(&target) == targeted_.end()) return false;
-    for (const auto& c : running_)
-        if (c && !c->killed && c->hasTarget && c->target.Get() == &target) return true;
+    auto it = byTarget_.find(&target);
+    if (it == byTarget_.end()) return false;
+    for (const TweenCore* c = it->second.first; c; c = c->nextOfTarget)
+        if (!c->killed && c->hasTarget && c->target.Get() == &target) return true;
     return false;
 }
 

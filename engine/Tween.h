@@ -127,10 +127,20 @@ private:
     void Advance(bool physicsSteps, float deltaTime, float unscaledDeltaTime);
     std::vector<std::unique_ptr<detail::TweenCore>> running_;
     std::unordered_map<uint64_t, detail::TweenCore*> byId_;
-    // Running tweens tied to each object, counted at SetTarget, so that killing the tweens of
-    // an object with none walks nothing.
-    std::unordered_map<const Object*, int> targeted_;
+    // The running tweens tied to each object (those not in a sequence), linked through the
+    // tweens in the order they were made, so that killing the tweens of one object (a tile
+    // going back to the pool while thousands settle) walks only that object's tweens, and in the
+    // order a walk of `running_` would take.
+    struct TargetList {
+        detail::TweenCore* first = nullptr;
+        detail::TweenCore* last = nullptr;
+    };
+    std::unordered_map<const Object*, TargetList> byTarget_;
+    void Count(detail::TweenCore& c, const Object& target);
     void Uncount(detail::TweenCore& c);
+    // The tween of `target`'s list made next after tween `afterId`, or nullptr.
+    detail::TweenCore* NextOfTarget(const Object& target, const detail::TweenCore* c,
+                                    uint64_t afterId) const;
     uint64_t nextId_ = 1;
     uint64_t frame_ = 0;  // frame passes so far
     uint64_t step_ = 0;   // physics step passes so far

@@ -39,6 +39,14 @@ void Collider::PrefetchForDisable(int depth) const {
         __builtin_prefetch(reinterpret_cast<const char*>(entry_) + i * kLine, 1);
 }
 
+void Collider::PrefetchForEnable() const {
+    constexpr size_t kLine = 64;  // bytes
+    if (const char* shape = reinterpret_cast<const char*>(keptShape_.get())) {
+        __builtin_prefetch(shape);
+        __builtin_prefetch(shape + kLine);
+    }
+}
+
 glm::vec3 Collider::WorldCenter() const {
     return transform().TransformPoint(center);
 }

@@ -55,6 +55,8 @@ public:
     void OnDisable() override;
     // Its entry in the physics scene (written on leaving).
     void PrefetchForDisable(int depth) const override;
+    // The shape kept from its last time in the world.
+    void PrefetchForEnable() const override;
 
     // World-space axis-aligned bounds of the collider as its transform stands now (also while the
     // collider is switched off).

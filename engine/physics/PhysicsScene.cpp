@@ -274,6 +274,33 @@ bool IsCapsule(const ColliderEntry& e) {
     return e.co.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
 }
 
+// A tighter DepthBound for two capsules that both stand upright (their axes exactly along world
+// y, as a runner turned only about y has it): the nearest points of two vertical segments lie at
+// least as far apart as the axes do across, so the capsules sink into each other no deeper than
+// their radii less that distance. Runners in a crowd touch after each push, and their bounds
+// overlap by far more than the capsules do (diagonally up to 0.6 of a radius), so without this
+// every pair of neighbours is measured again in each of a body's passes. The distance across is
+// worked out here from the same coordinates, so its own rounding is allowed for once more. Not
+// upright: the largest float.
+float UprightCapsulesDepthBound(const ColliderEntry& a, const ColliderEntry& b) {
+    constexpr float kNone = std::numeric_limits<float>::max();
+    const auto* sa = static_cast<const btCapsuleShape*>(a.co.getCollisionShape());
+    const auto* sb = static_cast<const btCapsuleShape*>(b.co.getCollisionShape());
+    if (sa->getUpAxis() != 1 || sb->getUpAxis() != 1) return kNone;
+    const btTransform& ta = a.co.getWorldTransform();
+    const btTransform& tb = b.co.getWorldTransform();
+    const btVector3 ua = ta.getBasis().getColumn(1), ub = tb.getBasis().getColumn(1);
+    if (ua.x() != 0.0f || ua.z() != 0.0f || ub.x() != 0.0f || ub.z() != 0.0f) return kNone;
+    const btVector3& pa = ta.getOrigin();
+    const btVector3& pb = tb.getOrigin();
+    const float dx = pa.x() - pb.x(), dz = pa.z() - pb.z();
+    const float across = std::sqrt(dx * dx + dz * dz);
+    const float largest = std::max({std::fabs(pa.x()), std::fabs(pa.y()), std::fabs(pa.z()),
+                                    std::fabs(pb.x()), std::fabs(pb.y()), std::fabs(pb.z())});
+    return std::max(sa->getRadius() + sb->getRadius() - across, 0.0f) + kDepthRounding +
+           2.0f * kCoordinateUlps * (largest + across);
+}
+
 // Whether some point of the segment from p0 to p1 lies in every slab |normals[k] . p| <=
 // halves[k] (an empty slab holds none).
 bool CrossesSlabs(const btVector3& p0, const btVector3& p1, const btVector3* normals,
@@ -745,6 +772,16 @@ void PhysicsScene::SetBody(ColliderEntry& e, BodyEntry* body) {
 
 std::unique_ptr<ColliderEntry> PhysicsScene::NewEntry() {
     if (spareEntries_.empty()) return std::make_unique<ColliderEntry>();
+    // The spare entries are taken one per collider switched on, thousands when a level is laid,
+    // and each is written whole: the one a few places down is asked for now.
+    constexpr size_t kAhead = 4;  // entries
+    if (spareEntries_.size() > kAhead) {
+        constexpr size_t kLine = 64;  // bytes
+        const char* next =
+            reinterpret_cast<const char*>(spareEntries_[spareEntries_.size() - 1 - kAhead].get());
+        for (size_t at = 0; at < sizeof(ColliderEntry); at += kLine)
+            __builtin_prefetch(next + at, 1);
+    }
     std::unique_ptr<ColliderEntry> e = std::move(spareEntries_.back());
     spareEntries_.pop_back();
     // Made anew in place when taken, not when given back: a level's clearing then leaves the
@@ -814,8 +851,22 @@ void PhysicsScene::RebuildShape(ColliderEntry& e) {
 }
 
 void PhysicsScene::UpdatePose(ColliderEntry& e, bool leafNow) {
-    const glm::vec3 p = e.collider->WorldCenter();
-    const glm::quat q = e.collider->WorldRotation();
+    SetPose(e, e.collider->WorldCenter(), e.collider->WorldRotation(), leafNow);
+}
+
+void PhysicsScene::UpdatePoseAt(ColliderEntry& e, const glm::mat4& world, const glm::quat& rotation,
+                                bool leafNow) {
+    // As Collider::WorldCenter works it out from its transform's matrix.
+    SetPose(e, glm::vec3(world * glm::vec4(e.collider->center, 1.0f)), rotation, leafNow);
+}
+
+bool PhysicsScene::CollidersBelow(const Transform& t) {
+    for (const Transform* c : t.children_)
+        if (c->colliders_ || CollidersBelow(*c)) return true;
+    return false;
+}
+
+void PhysicsScene::SetPose(ColliderEntry& e, const glm::vec3& p, const glm::quat& q, bool leafNow) {
     const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
     e.co.setWorldTransform(pose);
     btVector3 lo, hi;
@@ -992,6 +1043,26 @@ void PhysicsScene::SyncEntry(ColliderEntry& e, bool force) {
     MarkMoved(e);
 }
 
+void PhysicsScene::PrefetchForSync(const ColliderEntry& e, int depth) {
+    constexpr size_t kLine = 64;  // bytes
+    const char* bytes = reinterpret_cast<const char*>(&e);
+    if (depth == 0) {
+        // The entry's own fields and, after them, the Bullet pose it writes.
+        const char* poseEnd = reinterpret_cast<const char*>(&e.co) + kLine + sizeof(btTransform);
+        for (const char* at = bytes; at < poseEnd; at += kLine) __builtin_prefetch(at, 1);
+        return;
+    }
+    const char* collider = reinterpret_cast<const char*>(e.collider);
+    const char* transform = reinterpret_cast<const char*>(e.transform);
+    for (size_t at = 0; at < 3 * kLine; at += kLine) {
+        __builtin_prefetch(collider + at);
+        __builtin_prefetch(transform + at);
+    }
+    __builtin_prefetch(&e.object->layer);
+    __builtin_prefetch(e.btShape.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(e.btShape.get()) + kLine);
+}
+
 void PhysicsScene::Sync(bool step) {
     constexpr uint64_t kRestPasses = 30;  // half a second of steps without moving
     CloseEntryGaps();
@@ -1004,7 +1075,13 @@ void PhysicsScene::Sync(bool step) {
         e.syncedIn = sync;
         SyncEntry(e, false);
     };
+    // Thousands of tiles laid at once list thousands of entries, each of them and what it
+    // reads (collider, transform, object, shape) out of the cache: each is asked for a few
+    // entries ahead of its sync, the entry first and what it points at once it has arrived.
+    constexpr size_t kEntryAhead = 12, kPartsAhead = 6;  // entries
     for (size_t i = 0; i < moved_.size(); ++i) {
+        if (i + kEntryAhead < moved_.size()) PrefetchForSync(*moved_[i + kEntryAhead], 0);
+        if (i + kPartsAhead < moved_.size()) PrefetchForSync(*moved_[i + kPartsAhead], 1);
         moved_[i]->moveListed = false;
         once(*moved_[i]);
     }
@@ -1300,7 +1377,31 @@ void PhysicsScene::MoveBodies(float dt) {
         body.pendingAcceleration_ = body.pendingVelocityChange_ = glm::vec3(0.0f);
         if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
         Transform& t = *be.transform;
-        if (v != glm::vec3(0.0f)) t.SetPosition(t.position() + v * dt);
+        // A body at the top of its hierarchy with no collider below its own object (a runner)
+        // keeps its place here between its passes and writes it once at the end: each write
+        // marks everything below it as moved (a runner's carried stack, its crown, its
+        // effects). The matrix, the place read back and the colliders' poses are worked out as
+        // the transform would work them out, so every value is the same as with a write per
+        // move.
+        const bool deferred = !noShortcuts && !t.parent() && !CollidersBelow(t);
+        bool wrote = false;       // a place is waiting to be written
+        bool posed = true;        // the colliders' poses are those of the place waiting
+        glm::vec3 written{0.0f};  // the place waiting (local values are world ones at the top)
+        glm::vec3 at{0.0f};       // and the position the transform would read back from it
+        glm::mat4 world{1.0f};    // and its matrix
+        auto place = [&](const glm::vec3& p) {
+            if (!deferred) {
+                t.SetPosition(p);
+                return;
+            }
+            written = p;
+            world = Transform::LocalMatrix(p, t.localRotation(), t.localScale());
+            at = glm::vec3(world[3]);
+            wrote = true;
+            posed = false;
+        };
+        auto position = [&] { return wrote ? at : t.position(); };
+        if (v != glm::vec3(0.0f)) place(position() + v * dt);
         if (be.near.size() != be.colliders.size()) {
             be.near.resize(be.colliders.size());
             be.reach.resize(be.colliders.size());
@@ -1309,7 +1410,12 @@ void PhysicsScene::MoveBodies(float dt) {
         for (int pass = 0; pass < kPasses; ++pass) {
             // Between its passes the body's own leaves may lag: only its own gathering reads the
             // trees meanwhile, and it leaves the body's colliders out. They catch up below.
-            for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
+            if (!wrote) {
+                for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
+            } else if (!posed) {
+                for (ColliderEntry* c : be.colliders) UpdatePoseAt(*c, world, t.rotation(), false);
+                posed = true;
+            }
             std::vector<ContactTest>& tests = tests_;
             tests.clear();
             for (size_t k = 0; k < be.colliders.size(); ++k) {
@@ -1332,9 +1438,12 @@ void PhysicsScene::MoveBodies(float dt) {
                     be.near[k].assign(scratch_.begin(), scratch_.end());
                 }
                 for (ColliderEntry* o : be.near[k])
-                    if (!o->trigger && o->body != &be && Intersect(o->volume, bounds))
-                        tests.push_back(
-                            {c, o, DepthBound(bounds, o->volume), IsCapsule(*c) && IsCapsule(*o)});
+                    if (!o->trigger && o->body != &be && Intersect(o->volume, bounds)) {
+                        const bool capsules = IsCapsule(*c) && IsCapsule(*o);
+                        float bound = DepthBound(bounds, o->volume);
+                        if (capsules) bound = std::min(bound, UprightCapsulesDepthBound(*c, *o));
+                        tests.push_back({c, o, bound, capsules});
+                    }
             }
             // The deepest contact of this pass is resolved first; the others are measured again
             // in the next. Of equal depths the one listed first is taken. A contact that cannot
@@ -1373,7 +1482,7 @@ void PhysicsScene::MoveBodies(float dt) {
                 ot.SetPosition(ot.position() - ToGlm(push) * (1.0f - share));
                 for (ColliderEntry* c : other->colliders) FollowTransform(*c);
             }
-            t.SetPosition(t.position() + ToGlm(push) * share);
+            place(position() + ToGlm(push) * share);
             const glm::vec3 n = glm::normalize(ToGlm(push));
             const float into = glm::dot(v, n);
             if (into < 0.0f) {
@@ -1385,7 +1494,20 @@ void PhysicsScene::MoveBodies(float dt) {
                 if (speed > 0.0f) v -= slide * (std::min(speed, -into * kFriction) / speed);
             }
         }
-        for (ColliderEntry* c : be.colliders) FollowTransform(*c);
+        if (wrote) {
+            t.SetPosition(written);
+            for (ColliderEntry* c : be.colliders) {
+                c->version = t.version();
+                if (!posed || !c->leaf) {
+                    UpdatePoseAt(*c, world, t.rotation(), true);
+                } else if (c->leafBehind) {
+                    c->leafBehind = false;
+                    trees_[static_cast<size_t>(c->layer)].update(c->leaf, c->volume);
+                }
+            }
+        } else {
+            for (ColliderEntry* c : be.colliders) FollowTransform(*c);
+        }
         body.velocity_ = v;
     }
 }

@@ -58,6 +58,19 @@ engine::SceneObject* PoolManager::instantiate(const std::string& tag) {
     }
     const int i = IndexByTag(tag);
     auto& stack = _stacks[static_cast<size_t>(i)];
+    // Objects are handed out one per call, from the top of the stack, and a level lays thousands
+    // at once out of the cache: the ones next in line are asked for a few calls ahead, as
+    // destroy(list) does for the ones going back.
+    {
+        constexpr size_t kSlotAhead = 16;
+        constexpr size_t kAhead[engine::SceneObject::kPrefetchDepths] = {13, 10, 7, 4, 2};
+        const size_t n = stack.size();
+        if (kSlotAhead < n) stack[n - 1 - kSlotAhead].Prefetch();
+        for (int depth = 0; depth < engine::SceneObject::kPrefetchDepths; ++depth)
+            if (kAhead[depth] < n)
+                if (const engine::SceneObject* o = stack[n - 1 - kAhead[depth]].Get())
+                    o->Prefetch(depth, true);
+    }
     // Copies destroyed behind the pool's back (with a level, say) read as empty: skip them.
     while (!stack.empty()) {
         engine::SceneObject* go = stack.back().Get();

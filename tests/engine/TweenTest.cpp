@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include <algorithm>
 
@@ -128,6 +130,12 @@ TEST(TweenKillTest, KillByTargetFindsWhatIsTiedToTheObjectNow) {
              DOMoveX(a.transform(), 2.0f, 1.0f);
          },
          1, 0},
+        {"in a sequence tied to the other",
+         [](World& w, SceneObject& a, SceneObject& b) {
+             Tween move = DOMoveX(a.transform(), 1.0f, 1.0f);
+             w.tweens().CreateSequence().Append(move).SetTarget(b);
+         },
+         0, 1},
         {"killed by target before, then a new one",
          [](World& w, SceneObject& a, SceneObject&) {
              DOMoveX(a.transform(), 1.0f, 1.0f);
@@ -147,6 +155,43 @@ TEST(TweenKillTest, KillByTargetFindsWhatIsTiedToTheObjectNow) {
         EXPECT_EQ(w.tweens().Kill(a), c.killedOfA);
         EXPECT_EQ(w.tweens().Kill(b), c.killedOfB);
     }
+}
+
+// Killing with completion runs the completions in the order the tweens were made, whenever
+// each was tied to the object; a tween killed by an earlier completion is not completed, and one
+// made by a completion lives on.
+TEST(TweenKillTest, KillWithCompletionCompletesInTheOrderTheTweensWereMade) {
+    World w;
+    SceneObject& a = w.CreateObject("a");
+    SceneObject& b = w.CreateObject("b");
+    std::vector<std::string> completed;
+    auto note = [&completed](const char* what) {
+        return [&completed, what] { completed.push_back(what); };
+    };
+    Tween late;
+    DOMoveX(a.transform(), 1.0f, 1.0f).OnComplete([&] {
+        completed.push_back("move");
+        DOMoveY(a.transform(), 1.0f, 1.0f);  // made by a completion: not killed
+    });
+    Tween wait = w.tweens().DelayedCall(5.0f, [] {}).OnComplete(note("wait"));
+    DOScale(a.transform(), 2.0f, 1.0f).OnComplete([&] {
+        completed.push_back("scale");
+        late.Kill();
+    });
+    DOMoveZ(b.transform(), 1.0f, 1.0f).OnComplete(note("other object"));
+    late = w.tweens().DelayedCall(5.0f, [] {}).OnComplete(note("late")).SetTarget(a);
+    Tween retied = w.tweens().DelayedCall(5.0f, [] {}).OnComplete(note("re-tied"));
+    retied.SetTarget(a).SetTarget(b).SetTarget(a);
+    wait.SetTarget(a);  // tied after those made after it
+    w.Step(kDt);
+
+    EXPECT_EQ(w.tweens().Kill(a, true), 4);
+    EXPECT_EQ(completed, (std::vector<std::string>{"move", "wait", "scale", "re-tied"}));
+    EXPECT_FALSE(late.IsActive());
+    EXPECT_TRUE(w.tweens().IsTweening(a));
+    EXPECT_EQ(w.tweens().Kill(a), 1);
+    EXPECT_FALSE(w.tweens().IsTweening(a));
+    EXPECT_TRUE(w.tweens().IsTweening(b));
 }
 
 TEST_F(TweenTest, YoyoLoopsEndWhereTheirCountSays) {

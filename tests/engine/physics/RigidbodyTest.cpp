@@ -253,9 +253,9 @@ public:
 // as a course's tiles have) beside an island, some of them sunk into the tiles or right through
 // one (deeper than a tile is thick), some standing exactly between two tiles or two runners
 // (contacts of equal depth), a few carrying a trigger volume of their own, two heavy ones
-// ploughing through at speed, last in the step, and one pushed out of its reach: each step's pushes
-// are the same to the last bit, and so are the trigger hooks, with the step's shortcuts as without
-// them.
+// ploughing through at speed, last in the step, and one pushed out of its reach, half of them
+// turned and a few leaning: each step's pushes are the same to the last bit, and so are the
+// trigger hooks, with the step's shortcuts as without them.
 TEST(RigidbodyTest, ACrowdMovesAndMeetsVolumesAlikeWithoutTheStepsShortcuts) {
     struct Sample {
         glm::vec3 position, velocity;
@@ -293,6 +293,10 @@ TEST(RigidbodyTest, ACrowdMovesAndMeetsVolumesAlikeWithoutTheStepsShortcuts) {
                            : glm::vec3(Random::Range(-3.5f, 3.5f), Random::Range(-0.45f, 0.3f),
                                        Random::Range(-2.5f, 2.5f));
             SceneObject& r = Runner(w, "runner", feet);
+            // Turned about y as runners turn (still upright), and every ninth one leaning, whose
+            // capsule's axis is no longer vertical.
+            r.transform().SetEulerAngles(
+                {0, i % 2 == 0 ? 0.0f : Random::Range(0.0f, 360.0f), i % 9 == 2 ? 20.0f : 0.0f});
             r.AddComponent<HookCount>();
             auto& body = *r.GetComponent<Rigidbody>();
             // Toward the middle, so that they crowd and push one another.
