@@ -111,9 +111,11 @@ void PoolManager::destroy(engine::SceneObject& go) {
 
 void PoolManager::destroy(const std::vector<engine::Ref<engine::SceneObject>>& list) {
     // How far ahead, in objects, the handle's slot and each depth of SceneObject::Prefetch are
-    // asked for: far enough for one to have arrived before the next reads it.
-    constexpr size_t kSlotAhead = 16;
-    constexpr size_t kAhead[engine::SceneObject::kPrefetchDepths] = {13, 10, 7, 4, 2};
+    // asked for: far enough for one to have arrived before the next reads it (a tile takes about
+    // 0.3 us to go back, several memory round trips), and no further: the lines asked for wait
+    // in the first-level cache, which lines asked for many tiles ahead overflow.
+    constexpr size_t kSlotAhead = 10;
+    constexpr size_t kAhead[engine::SceneObject::kPrefetchDepths] = {8, 6, 4, 2, 1};
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         const size_t end = std::min(count, list.size());
