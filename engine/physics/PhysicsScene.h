@@ -56,7 +56,8 @@ private:
     size_t head_ = 0;  // trees_ before it are taken
 };
 
-struct ColliderEntry {
+// Everything of an entry but its Bullet object, which a reused entry keeps (see NewEntry).
+struct ColliderFields {
     // What the sync and the trigger pass read of every listed entry comes first, within the
     // first two cache lines: with 40,000 tile colliders the entries no longer fit in the cache,
     // and each line a pass touches is a miss.
@@ -91,6 +92,11 @@ struct ColliderEntry {
     float breakingThreshold =
         0.0f;                     // the shape's contact breaking threshold, as Bullet works it out
     std::vector<uint64_t> pairs;  // keys of the trigger pairs it belongs to
+};
+
+struct ColliderEntry : ColliderFields {
+    // Its shape, pose and user pointer are set by every PhysicsScene::Add; nothing else of it is
+    // changed while it is in the scene's lists.
     btCollisionObject co;
 };
 
