@@ -79,10 +79,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
     SetLocalRotation(EulerToQuat(d));
 }
 
+glm::mat4 Transform::LocalMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+    return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.0f), s);
+}
+
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+        const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
         if (parent_) {
             world_ = parent_->localToWorldMatrix() * local;
             worldRotation_ = parent_->rotation() * localRotation_;

@@ -53,6 +53,8 @@ public:
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     const glm::mat4& localToWorldMatrix() const;
+    // The matrix of local values p, r, s: localToWorldMatrix() of an object without a parent.
+    static glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s);
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;

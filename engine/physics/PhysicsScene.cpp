@@ -850,8 +850,22 @@ void PhysicsScene::RebuildShape(ColliderEntry& e) {
 }
 
 void PhysicsScene::UpdatePose(ColliderEntry& e, bool leafNow) {
-    const glm::vec3 p = e.collider->WorldCenter();
-    const glm::quat q = e.collider->WorldRotation();
+    SetPose(e, e.collider->WorldCenter(), e.collider->WorldRotation(), leafNow);
+}
+
+void PhysicsScene::UpdatePoseAt(ColliderEntry& e, const glm::mat4& world, const glm::quat& rotation,
+                                bool leafNow) {
+    // As Collider::WorldCenter works it out from its transform's matrix.
+    SetPose(e, glm::vec3(world * glm::vec4(e.collider->center, 1.0f)), rotation, leafNow);
+}
+
+bool PhysicsScene::CollidersBelow(const Transform& t) {
+    for (const Transform* c : t.children_)
+        if (c->colliders_ || CollidersBelow(*c)) return true;
+    return false;
+}
+
+void PhysicsScene::SetPose(ColliderEntry& e, const glm::vec3& p, const glm::quat& q, bool leafNow) {
     const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
     e.co.setWorldTransform(pose);
     btVector3 lo, hi;
@@ -1359,7 +1373,31 @@ void PhysicsScene::MoveBodies(float dt) {
         body.pendingAcceleration_ = body.pendingVelocityChange_ = glm::vec3(0.0f);
         if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
         Transform& t = *be.transform;
-        if (v != glm::vec3(0.0f)) t.SetPosition(t.position() + v * dt);
+        // A body at the top of its hierarchy with no collider below its own object (a runner)
+        // keeps its place here between its passes and writes it once at the end: each write
+        // marks everything below it as moved (a runner's carried stack, its crown, its
+        // effects). The matrix, the place read back and the colliders' poses are worked out as
+        // the transform would work them out, so every value is the same as with a write per
+        // move.
+        const bool deferred = !noShortcuts && !t.parent() && !CollidersBelow(t);
+        bool wrote = false;       // a place is waiting to be written
+        bool posed = true;        // the colliders' poses are those of the place waiting
+        glm::vec3 written{0.0f};  // the place waiting (local values are world ones at the top)
+        glm::vec3 at{0.0f};       // and the position the transform would read back from it
+        glm::mat4 world{1.0f};    // and its matrix
+        auto place = [&](const glm::vec3& p) {
+            if (!deferred) {
+                t.SetPosition(p);
+                return;
+            }
+            written = p;
+            world = Transform::LocalMatrix(p, t.localRotation(), t.localScale());
+            at = glm::vec3(world[3]);
+            wrote = true;
+            posed = false;
+        };
+        auto position = [&] { return wrote ? at : t.position(); };
+        if (v != glm::vec3(0.0f)) place(position() + v * dt);
         if (be.near.size() != be.colliders.size()) {
             be.near.resize(be.colliders.size());
             be.reach.resize(be.colliders.size());
@@ -1368,7 +1406,12 @@ void PhysicsScene::MoveBodies(float dt) {
         for (int pass = 0; pass < kPasses; ++pass) {
             // Between its passes the body's own leaves may lag: only its own gathering reads the
             // trees meanwhile, and it leaves the body's colliders out. They catch up below.
-            for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
+            if (!wrote) {
+                for (ColliderEntry* c : be.colliders) FollowTransform(*c, false);
+            } else if (!posed) {
+                for (ColliderEntry* c : be.colliders) UpdatePoseAt(*c, world, t.rotation(), false);
+                posed = true;
+            }
             std::vector<ContactTest>& tests = tests_;
             tests.clear();
             for (size_t k = 0; k < be.colliders.size(); ++k) {
@@ -1435,7 +1478,7 @@ void PhysicsScene::MoveBodies(float dt) {
                 ot.SetPosition(ot.position() - ToGlm(push) * (1.0f - share));
                 for (ColliderEntry* c : other->colliders) FollowTransform(*c);
             }
-            t.SetPosition(t.position() + ToGlm(push) * share);
+            place(position() + ToGlm(push) * share);
             const glm::vec3 n = glm::normalize(ToGlm(push));
             const float into = glm::dot(v, n);
             if (into < 0.0f) {
@@ -1447,7 +1490,20 @@ void PhysicsScene::MoveBodies(float dt) {
                 if (speed > 0.0f) v -= slide * (std::min(speed, -into * kFriction) / speed);
             }
         }
-        for (ColliderEntry* c : be.colliders) FollowTransform(*c);
+        if (wrote) {
+            t.SetPosition(written);
+            for (ColliderEntry* c : be.colliders) {
+                c->version = t.version();
+                if (!posed || !c->leaf) {
+                    UpdatePoseAt(*c, world, t.rotation(), true);
+                } else if (c->leafBehind) {
+                    c->leafBehind = false;
+                    trees_[static_cast<size_t>(c->layer)].update(c->leaf, c->volume);
+                }
+            }
+        } else {
+            for (ColliderEntry* c : be.colliders) FollowTransform(*c);
+        }
         body.velocity_ = v;
     }
 }

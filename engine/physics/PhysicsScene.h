@@ -159,9 +159,10 @@ public:
     void DrawGizmos() const;
     size_t TriggerPairCount() const { return pairs_.size(); }
     // The step without its shortcuts: bodies measure every contact within reach in the order
-    // listed (instead of leaving out those that cannot be the deepest of their pass), and the
-    // trigger pass asks the trees for every moving collider's neighbours (instead of taking a
-    // body's from its gathering). Pins that the shortcuts change nothing.
+    // listed (instead of leaving out those that cannot be the deepest of their pass), write their
+    // transforms at every move (instead of once a step), and the trigger pass asks the trees for
+    // every moving collider's neighbours (instead of taking a body's from its gathering). Pins
+    // that the shortcuts change nothing.
     bool noShortcuts = false;
 
 private:
@@ -187,6 +188,13 @@ private:
     // Takes the pose and bounds from the collider's transform; the leaf follows unless not
     // `leafNow` (then it is marked as left behind, for a later FollowTransform).
     void UpdatePose(detail::ColliderEntry& e, bool leafNow = true);
+    // The pose of the collider's centre at `p` turned by `q`, as UpdatePose takes it.
+    void SetPose(detail::ColliderEntry& e, const glm::vec3& p, const glm::quat& q, bool leafNow);
+    // UpdatePose with the collider's transform at `world` (its matrix) and `rotation`.
+    void UpdatePoseAt(detail::ColliderEntry& e, const glm::mat4& world, const glm::quat& rotation,
+                      bool leafNow);
+    // Whether some object below `t` has colliders in the scene.
+    static bool CollidersBelow(const Transform& t);
     // UpdatePose for a collider that rides a body, when its transform moved.
     void FollowTransform(detail::ColliderEntry& e, bool leafNow = true);
     void InsertPendingLeaves();
