@@ -77,7 +77,7 @@ struct ColliderFields {
     bool leafBehind = false;  // the leaf still has the bounds of an earlier pose (see MoveBodies)
     // Bounds of the pose: the leaf's volume while it has one (the queries read it here, where
     // the entry's other hot fields are), or the volume of the leaf still to be inserted.
-    btDbvtVolume volume;
+    btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
     uint64_t syncedIn = 0;          // the last PhysicsScene::Sync that brought it up to date
     uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
     size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
