@@ -32,15 +32,11 @@ void Collider::OnDisable() {
 }
 
 void Collider::PrefetchForDisable(int depth) const {
-    if (!entry_) return;
-    if (depth == 0) {
-        // What leaving reads and writes of the entry lies in its first four cache lines.
-        constexpr size_t kLine = 64, kLines = 4;  // bytes, lines
-        for (size_t i = 0; i < kLines; ++i)
-            __builtin_prefetch(reinterpret_cast<const char*>(entry_) + i * kLine, 1);
-        return;
-    }
-    if (entry_->leaf) __builtin_prefetch(entry_->leaf, 1);
+    if (!entry_ || depth != 0) return;
+    // What leaving reads and writes of the entry lies in its first three cache lines.
+    constexpr size_t kLine = 64, kLines = 3;  // bytes, lines
+    for (size_t i = 0; i < kLines; ++i)
+        __builtin_prefetch(reinterpret_cast<const char*>(entry_) + i * kLine, 1);
 }
 
 void Collider::PrefetchForEnable() const {

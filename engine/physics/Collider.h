@@ -53,7 +53,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // Its entry in the physics scene, then the leaf of its tree (both written on leaving).
+    // Its entry in the physics scene (written on leaving).
     void PrefetchForDisable(int depth) const override;
     // The shape kept from its last time in the world.
     void PrefetchForEnable() const override;
@@ -80,7 +80,7 @@ private:
     // The Bullet shape of its last time in the world, kept while it is switched off: a pooled
     // tile switched on again does not build its shape anew.
     std::unique_ptr<btCollisionShape> keptShape_;
-    ShapeDesc keptShapeDesc_;
+    ShapeDesc keptShapeDesc_;  // what its last Bullet shape (in the world or kept) was made for
     bool problemReported_ = false;
 };
 

@@ -135,8 +135,8 @@ struct CollectLeaves : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
     std::vector<ColliderEntry*>* out = nullptr;
     void Process(const btDbvtNode* leaf) override {
-        // A leaf without data belongs to a collider that left and is still to be taken out.
-        if (leaf->data) out->push_back(static_cast<ColliderEntry*>(leaf->data));
+        // Every query syncs first, so no leaf of a collider that left is still in a tree.
+        out->push_back(static_cast<ColliderEntry*>(leaf->data));
     }
 };
 
@@ -705,10 +705,9 @@ void PhysicsScene::Add(Collider& c) {
 void PhysicsScene::Remove(Collider& c) {
     ColliderEntry* e = c.entry_;
     if (!e) return;
-    if (e->leaf) {
-        e->leaf->data = nullptr;
-        deadLeaves_.push_back({e->layer, e->leaf});
-    }
+    // The leaf itself is not written (when a level's tiles go back, each would be a miss): no
+    // query reads the trees before the next sync takes the dead leaves out (DropDeadLeaves).
+    if (e->leaf) deadLeaves_.push_back({e->layer, e->leaf});
     e->leaf = nullptr;
     SetBody(*e, nullptr);
     ForgetRecent(*e);
@@ -719,9 +718,9 @@ void PhysicsScene::Remove(Collider& c) {
             *link = e->nextOnTransform;
             break;
         }
-    // The shape waits on the collider for its next time in the world.
+    // The shape waits on the collider for its next time in the world (the collider already
+    // knows what it was made for).
     c.keptShape_ = std::move(e->btShape);
-    c.keptShapeDesc_ = e->shape;
     // The entry's Bullet object still names the shape; nothing reads it again before the entry
     // is made anew (NewEntry).
     std::unique_ptr<ColliderEntry> owned = std::move(entries_[e->index]);
@@ -846,6 +845,7 @@ void PhysicsScene::SetShape(ColliderEntry& e, std::unique_ptr<btCollisionShape> 
 
 void PhysicsScene::RebuildShape(ColliderEntry& e) {
     e.shape = e.collider->Shape(e.transform->lossyScale());
+    e.collider->keptShapeDesc_ = e.shape;
     SetShape(e, MakeShape(e.shape));
 }
 
@@ -926,6 +926,9 @@ void PhysicsScene::DropDeadLeaves() {
             // stock. The walk asks for each node's children when it lists them and reads them a
             // level later: the nodes are scattered and out of the cache, and a depth-first walk
             // would wait for each one in turn.
+            // The leaves of the colliders that left are told from the others by their data.
+            for (const auto& [layer, leaf] : deadLeaves_)
+                if (static_cast<size_t>(layer) == l) leaf->data = nullptr;
             std::vector<btDbvtNode*>& walk = nodeWalk_;
             walk.clear();
             if (tree.m_root) walk.push_back(tree.m_root);

@@ -82,16 +82,18 @@ struct ColliderFields {
     uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
     size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
     size_t index = 0;               // place in PhysicsScene::entries_
+    // What leaving reads besides the above, in the third line: a level's clearing takes
+    // thousands of entries out of the cache, each line a miss.
     PhysicsScene* scene = nullptr;
     ColliderEntry* nextOnTransform = nullptr;  // the object's next collider in the scene
-    uint64_t hierarchySeen = 0;  // Transform::hierarchyChanges() when its body was last looked for
+    std::unique_ptr<btCollisionShape> btShape;
+    std::vector<uint64_t> pairs;  // keys of the trigger pairs it belongs to
+    uint64_t hierarchySeen = 0;   // Transform::hierarchyChanges() when its body was last looked for
     glm::vec4 params{0.0f};
     glm::vec3 center{0.0f};
-    ShapeDesc shape;
-    std::unique_ptr<btCollisionShape> btShape;
-    float breakingThreshold =
-        0.0f;                     // the shape's contact breaking threshold, as Bullet works it out
-    std::vector<uint64_t> pairs;  // keys of the trigger pairs it belongs to
+    ShapeDesc shape;  // what btShape was made for (also kept by the collider)
+    // The shape's contact breaking threshold, as Bullet works it out (world units).
+    float breakingThreshold = 0.0f;
 };
 
 struct ColliderEntry : ColliderFields {
