@@ -7,9 +7,9 @@
 // Setting or reading a parameter that the controller does not have does nothing (reads give the
 // type's default); a set call logs one warning per such name and controller. Re-enabling the
 // animator starts it over in the default state with the controller's default parameter values.
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -84,7 +84,8 @@ private:
     void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
     void Pose();
 
-    std::map<std::string, Param> params_;
+    // Looked up by name several times a frame per runner, never walked in order.
+    std::unordered_map<std::string, Param> params_;
     const AnimatorController* initializedFor_ = nullptr;
     int state_ = -1;
     float stateTime_ = 0.0f;  // seconds in the current state, not wrapped

@@ -784,11 +784,10 @@ std::unique_ptr<ColliderEntry> PhysicsScene::NewEntry() {
     }
     std::unique_ptr<ColliderEntry> e = std::move(spareEntries_.back());
     spareEntries_.pop_back();
-    // Made anew in place when taken, not when given back: a level's clearing then leaves the
-    // bulk of thousands of entries (their Bullet objects) untouched, and laying the next level
-    // writes them once and allocates none.
-    e->~ColliderEntry();
-    new (e.get()) ColliderEntry();
+    // Made anew when taken, not when given back: a level's clearing then leaves the bulk of
+    // thousands of entries untouched, and laying the next level writes them once and allocates
+    // none. The Bullet object, most of an entry, stays as it is: Add sets all of it that is read.
+    static_cast<detail::ColliderFields&>(*e) = detail::ColliderFields{};
     return e;
 }
 

@@ -56,7 +56,8 @@ private:
     size_t head_ = 0;  // trees_ before it are taken
 };
 
-struct ColliderEntry {
+// Everything of an entry but its Bullet object, which a reused entry keeps (see NewEntry).
+struct ColliderFields {
     // What the sync and the trigger pass read of every listed entry comes first, within the
     // first two cache lines: with 40,000 tile colliders the entries no longer fit in the cache,
     // and each line a pass touches is a miss.
@@ -76,7 +77,7 @@ struct ColliderEntry {
     bool leafBehind = false;  // the leaf still has the bounds of an earlier pose (see MoveBodies)
     // Bounds of the pose: the leaf's volume while it has one (the queries read it here, where
     // the entry's other hot fields are), or the volume of the leaf still to be inserted.
-    btDbvtVolume volume;
+    btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
     uint64_t syncedIn = 0;          // the last PhysicsScene::Sync that brought it up to date
     uint64_t movedPass = 0;         // the trigger pass after which it last moved or came
     size_t recentIndex = SIZE_MAX;  // place in PhysicsScene::recent_, or SIZE_MAX
@@ -93,6 +94,11 @@ struct ColliderEntry {
     ShapeDesc shape;  // what btShape was made for (also kept by the collider)
     // The shape's contact breaking threshold, as Bullet works it out (world units).
     float breakingThreshold = 0.0f;
+};
+
+struct ColliderEntry : ColliderFields {
+    // Its shape, pose and user pointer are set by every PhysicsScene::Add; nothing else of it is
+    // changed while it is in the scene's lists.
     btCollisionObject co;
 };
 
