@@ -48,7 +48,11 @@ void Collider::PrefetchForEnable() const {
 }
 
 glm::vec3 Collider::WorldCenter() const {
-    return transform().TransformPoint(center);
+    return WorldCenterAt(transform().localToWorldMatrix());
+}
+
+glm::vec3 Collider::WorldCenterAt(const glm::mat4& world) const {
+    return glm::vec3(world * glm::vec4(center, 1.0f));
 }
 
 glm::quat Collider::WorldRotation() const {

@@ -73,6 +73,9 @@ public:
     // World placement of the shape: the object's pose moved to `center`.
     glm::vec3 WorldCenter() const;
     glm::quat WorldRotation() const;
+    // WorldCenter for its transform at `world` (the transform's matrix, or the one a body's step
+    // will write).
+    glm::vec3 WorldCenterAt(const glm::mat4& world) const;
 
 private:
     friend class PhysicsScene;

@@ -855,8 +855,7 @@ void PhysicsScene::UpdatePose(ColliderEntry& e, bool leafNow) {
 
 void PhysicsScene::UpdatePoseAt(ColliderEntry& e, const glm::mat4& world, const glm::quat& rotation,
                                 bool leafNow) {
-    // As Collider::WorldCenter works it out from its transform's matrix.
-    SetPose(e, glm::vec3(world * glm::vec4(e.collider->center, 1.0f)), rotation, leafNow);
+    SetPose(e, e.collider->WorldCenterAt(world), rotation, leafNow);
 }
 
 bool PhysicsScene::CollidersBelow(const Transform& t) {
